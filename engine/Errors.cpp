@@ -1,0 +1,95 @@
+#include "Errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace quorbel {
+
+namespace {
+
+std::string AbsolutePath(const std::string& fileName)
+{
+    std::error_code ignored;
+    const auto absolute = std::filesystem::absolute(fileName, ignored);
+    return absolute.empty() ? fileName : absolute.lexically_normal().string();
+}
+
+std::string InOutMessage(int code)
+{
+    switch (code) {
+    case 2: return "Datei nicht gefunden";
+    case 3: return "Ungültiger Dateiname";
+    case 4: return "Zu viele geöffnete Dateien";
+    case 5: return "Dateizugriff verweigert";
+    case 100: return "Versuch hinter dem Dateiende zu lesen";
+    case 101: return "Zu wenig Speicherplatz";
+    case 106: return "Ungültige numerische Eingabe";
+    default: return "E/A-Fehler " + std::to_string(code);
+    }
+}
+
+}  // namespace
+
+std::string SystemErrorText(int errorNumber)
+{
+    std::string text = std::strerror(errorNumber);
+    while (!text.empty()) {
+        const unsigned char last = text.back();
+        if (last > ' ' && last != '.')
+            break;
+        text.pop_back();
+    }
+    return text;
+}
+
+std::optional<int> InOutCodeOf(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return 5;
+    case ENOSPC:
+    case EDQUOT: return 101;
+    default: return std::nullopt;
+    }
+}
+
+EFOpenError::EFOpenError(const std::string& fileName, int errorNumber)
+    : EQuorbelError("Datei " + AbsolutePath(fileName) + " kann nicht geöffnet werden. "
+                    + SystemErrorText(errorNumber))
+{
+}
+
+EListError::EListError(long long index)
+    : EQuorbelError("Listenindex überschreitet das Maximum (" + std::to_string(index) + ")")
+{
+}
+
+EInOutError::EInOutError(int code, const std::string& message) : EQuorbelError(message), code_(code) {}
+
+EInOutError::EInOutError(int code) : EInOutError(code, InOutMessage(code)) {}
+
+// Numbers without a legacy meaning are shown as they are, even where they
+// collide with a legacy code (EIO is 5, which is not "access denied").
+EInOutError EInOutError::FromErrno(int errorNumber)
+{
+    if (const auto code = InOutCodeOf(errorNumber))
+        return EInOutError(*code);
+    return EInOutError(errorNumber, "E/A-Fehler " + std::to_string(errorNumber));
+}
+
+ETitlesTooLong::ETitlesTooLong(const std::string& fileName)
+    : EQuorbelError("File " + AbsolutePath(fileName)
+                    + " repeats one column title so often that the marked copies would exceed 64 MB of titles")
+{
+}
+
+}  // namespace quorbel

@@ -1,0 +1,217 @@
+#include "MergedTable.h"
+
+#include "Errors.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace quorbel {
+
+TMergedTable::TMergedTable() : columns_{0}, titles_(1) {}
+
+void TMergedTable::SetColCount(Index count)
+{
+    count = std::max<Index>(count, 1);
+    if (count <= fixedCols_)
+        fixedCols_ = count - 1;
+    if (count > ColCount())
+        AddColumns(count - ColCount());
+    else
+        columns_.resize(static_cast<std::size_t>(count));
+}
+
+void TMergedTable::SetRowCount(Index count)
+{
+    count = std::max<Index>(count, 1);
+    if (count <= fixedRows_)
+        fixedRows_ = count - 1;
+    if (count <= RowCount()) {
+        rows_.resize(static_cast<std::size_t>(count - 1));
+        return;
+    }
+    const auto added = static_cast<std::uint32_t>(count - RowCount());
+    const auto segment = static_cast<std::uint32_t>(segments_.size());
+    segments_.push_back(TSegment{});
+    for (std::uint32_t line = 0; line < added; ++line)
+        rows_.push_back(TRowRef{segment, line});
+}
+
+void TMergedTable::SetFixedCols(Index count)
+{
+    if (count < 0)
+        throw EInvalidGridOperation("Gitterindex außerhalb des zulässigen Bereichs");
+    if (count >= ColCount())
+        throw EInvalidGridOperation("Die Anzahl fester Spalten muss kleiner sein als die Spaltenanzahl");
+    fixedCols_ = count;
+}
+
+void TMergedTable::SetFixedRows(Index count)
+{
+    if (count < 0)
+        throw EInvalidGridOperation("Gitterindex außerhalb des zulässigen Bereichs");
+    if (count >= RowCount())
+        throw EInvalidGridOperation("Die Anzahl fester Zeilen muss kleiner sein als die Zeilenanzahl");
+    fixedRows_ = count;
+}
+
+void TMergedTable::AddColumns(Index count)
+{
+    for (Index i = 0; i < count; ++i) {
+        columns_.push_back(static_cast<ColumnId>(titles_.size()));
+        titles_.emplace_back();
+    }
+}
+
+TMergedTable::TCellKey TMergedTable::CellKey(Index r, ColumnId column) const
+{
+    const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
+    return {(std::uint64_t{row.segment} << 32) | row.line, column};
+}
+
+const std::string* TMergedTable::EditedCell(Index r, ColumnId column) const
+{
+    if (editedCells_.empty())
+        return nullptr;
+    const auto found = editedCells_.find(CellKey(r, column));
+    return found == editedCells_.end() ? nullptr : &found->second;
+}
+
+std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const
+{
+    const TSegment& segment = segments_[row.segment];
+    if (column == 0) {
+        if (!segment.file)
+            return {};
+        scratch.label.resize(24);
+        const auto label = segment.firstLabel + row.line;
+        const auto end = std::to_chars(scratch.label.data(), scratch.label.data() + scratch.label.size(), label).ptr;
+        return {scratch.label.data(), static_cast<std::size_t>(end - scratch.label.data())};
+    }
+    if (column >= segment.fieldOfColumnId.size() || segment.fieldOfColumnId[column] < 0)
+        return {};
+    const auto field = static_cast<std::size_t>(segment.fieldOfColumnId[column]);
+    return FieldOf(segment.file->Line(segment.firstLine + row.line), field);
+}
+
+std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& scratch) const
+{
+    if (const std::string* edited = EditedCell(r, column))
+        return *edited;
+    return LoadedCell(rows_[static_cast<std::size_t>(r - 1)], column, scratch);
+}
+
+std::string TMergedTable::Cell(Index c, Index r) const
+{
+    if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
+        return {};
+    const ColumnId column = columns_[static_cast<std::size_t>(c)];
+    if (r == 0)
+        return titles_[column];
+    TRowScratch scratch;
+    return std::string(DataCell(r, column, scratch));
+}
+
+void TMergedTable::SetCell(Index c, Index r, std::string_view text)
+{
+    if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
+        return;
+    const ColumnId column = columns_[static_cast<std::size_t>(c)];
+    if (r == 0)
+        titles_[column] = text;
+    else
+        editedCells_[CellKey(r, column)] = text;
+}
+
+void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const
+{
+    cells.clear();
+    if (r == 0) {
+        for (const ColumnId column : columns_)
+            cells.push_back(titles_[column]);
+        return;
+    }
+    const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
+    const TSegment& segment = segments_[row.segment];
+    if (segment.file)
+        SplitFields(segment.file->Line(segment.firstLine + row.line), scratch.fields);
+    for (const ColumnId column : columns_) {
+        if (const std::string* edited = EditedCell(r, column)) {
+            cells.push_back(*edited);
+        } else if (column == 0) {
+            cells.push_back(LoadedCell(row, column, scratch));
+        } else {
+            const bool loaded = column < segment.fieldOfColumnId.size() && segment.fieldOfColumnId[column] >= 0;
+            const auto field = loaded ? static_cast<std::size_t>(segment.fieldOfColumnId[column]) : 0;
+            cells.push_back(loaded && field < scratch.fields.size() ? scratch.fields[field] : std::string_view{});
+        }
+    }
+}
+
+void TMergedTable::MoveColumn(Index from, Index to)
+{
+    const Index count = ColCount();
+    if (from < fixedCols_ || to < fixedCols_ || from >= count || to >= count || from == to)
+        return;
+    const auto begin = columns_.begin();
+    if (from < to)
+        std::rotate(begin + from, begin + from + 1, begin + to + 1);
+    else
+        std::rotate(begin + to, begin + from, begin + from + 1);
+}
+
+void TMergedTable::MoveRow(Index from, Index to)
+{
+    const Index first = std::max<Index>(fixedRows_, 1);
+    const Index count = RowCount();
+    if (from < first || to < first || from >= count || to >= count || from == to)
+        return;
+    const auto row = [this](Index r) { return rows_.begin() + (r - 1); };
+    if (from < to)
+        std::rotate(row(from), row(from) + 1, row(to) + 1);
+    else
+        std::rotate(row(to), row(from), row(from) + 1);
+}
+
+// Drops every file and edit, so no text of the old content can show again
+// when the table grows.
+void TMergedTable::DeleteDataTable()
+{
+    rows_.clear();
+    segments_.clear();
+    editedCells_.clear();
+    columns_.assign(1, 0);
+    titles_.assign(1, std::string());
+    fixedCols_ = 0;
+    fixedRows_ = 0;
+}
+
+void TMergedTable::WriteSingleFileToStringGrid(T2dVariantArrayString block)
+{
+    const TBlockValues& values = block.Values;
+    const std::size_t rowCount = values.RowCount();
+    if (rowCount == 0)
+        return;
+    const Index first = RowCount();
+    const auto width = static_cast<Index>(values.Width());
+    if (width + 1 > ColCount())
+        SetColCount(width + 1);
+    const auto titleCount = std::min<Index>(static_cast<Index>(block.ColNames.size()), ColCount() - 1);
+    for (Index k = 0; k < titleCount; ++k) {
+        if (!block.ColNames[static_cast<std::size_t>(k)].empty())
+            titles_[columns_[static_cast<std::size_t>(k + 1)]] = block.ColNames[static_cast<std::size_t>(k)];
+    }
+    TSegment segment{values.File(), values.FirstLine(), first, std::vector<std::int32_t>(titles_.size(), -1)};
+    for (Index k = 0; k < width; ++k)
+        segment.fieldOfColumnId[columns_[static_cast<std::size_t>(k + 1)]] = values.FieldOfColumn()[static_cast<std::size_t>(k)];
+    const auto segmentIndex = static_cast<std::uint32_t>(segments_.size());
+    segments_.push_back(std::move(segment));
+    rows_.reserve(rows_.size() + rowCount);
+    for (std::size_t i = 0; i < rowCount; ++i)
+        rows_.push_back(TRowRef{segmentIndex, static_cast<std::uint32_t>(i)});
+    if (RowCount() > 1)
+        fixedRows_ = 1;
+    if (ColCount() > 1)
+        fixedCols_ = 1;
+}
+
+}  // namespace quorbel

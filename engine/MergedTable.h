@@ -1,0 +1,101 @@
+#pragma once
+
+#include "FileBlock.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quorbel {
+
+// The one table into which every loaded file is combined. Row 0 holds the
+// column titles, column 0 the row labels, everything else is data; cells are
+// addressed column first, (c, r).
+//
+// Loaded cells are not copied: each appended block keeps its file's bytes and
+// every row refers to a line of them. Only cells the user edits are stored on
+// their own. Moving a row or a column moves a reference, not its cells.
+class TMergedTable {
+public:
+    using Index = std::int64_t;
+
+    TMergedTable();
+
+    Index ColCount() const { return static_cast<Index>(columns_.size()); }
+    Index RowCount() const { return static_cast<Index>(rows_.size()) + 1; }
+    Index FixedCols() const { return fixedCols_; }
+    Index FixedRows() const { return fixedRows_; }
+
+    void SetColCount(Index count);
+    void SetRowCount(Index count);
+    void SetFixedCols(Index count);
+    void SetFixedRows(Index count);
+
+    // The text of a cell; empty outside the table.
+    std::string Cell(Index c, Index r) const;
+    void SetCell(Index c, Index r, std::string_view text);
+
+    // Views of every cell of row r, columns 0 to ColCount - 1, valid until the
+    // table changes. The scratch holds what the views may point into.
+    struct TRowScratch {
+        std::vector<std::string_view> fields;
+        std::string label;
+    };
+    void RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const;
+
+    // Takes a whole column or data row out of its place and puts it in at
+    // another, the ones between moving up by one. Fixed rows and columns
+    // stay where they are.
+    void MoveColumn(Index from, Index to);
+    void MoveRow(Index from, Index to);
+
+    void DeleteDataTable();
+    void WriteSingleFileToStringGrid(T2dVariantArrayString block);
+
+private:
+    // A column's identity, kept when it moves; 0 is the label column.
+    using ColumnId = std::uint32_t;
+
+    // Rows appended together: one file block, or empty rows added by
+    // growing the row count (no file, no labels).
+    struct TSegment {
+        std::shared_ptr<const TTextFile> file;
+        std::size_t firstLine = 0;
+        Index firstLabel = 0;
+        std::vector<std::int32_t> fieldOfColumnId;
+    };
+    struct TRowRef {
+        std::uint32_t segment;
+        std::uint32_t line;
+    };
+
+    struct TCellKey {
+        std::uint64_t row;
+        ColumnId column;
+        bool operator==(const TCellKey&) const = default;
+    };
+    struct TCellKeyHash {
+        std::size_t operator()(const TCellKey& key) const
+        {
+            return std::hash<std::uint64_t>()(key.row * 0x9E3779B97F4A7C15ull ^ key.column);
+        }
+    };
+
+    TCellKey CellKey(Index r, ColumnId column) const;
+    const std::string* EditedCell(Index r, ColumnId column) const;
+    std::string_view LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const;
+    std::string_view DataCell(Index r, ColumnId column, TRowScratch& scratch) const;
+    void AddColumns(Index count);
+
+    std::vector<ColumnId> columns_;
+    std::vector<std::string> titles_;  // by column id; titles_[0] is the corner cell
+    std::vector<TRowRef> rows_;        // rows 1 to RowCount - 1
+    std::vector<TSegment> segments_;
+    std::unordered_map<TCellKey, std::string, TCellKeyHash> editedCells_;
+    Index fixedCols_ = 0;
+    Index fixedRows_ = 0;
+};
+
+}  // namespace quorbel

@@ -1,0 +1,57 @@
+#include "Reader.h"
+
+#include "Errors.h"
+#include "Titles.h"
+
+namespace quorbel {
+
+std::vector<std::string_view> TitleRow(const TMergedTable& table)
+{
+    std::vector<std::string_view> cells;
+    TMergedTable::TRowScratch scratch;
+    table.RowCells(0, cells, scratch);
+    return cells;
+}
+
+void GetFileOfList(const TMergedTable& table, const std::string& fileName, T2dVariantArrayString& block,
+                   int titleLine, int firstDataLine, const TReadProgress& progress)
+{
+    const auto file = TTextFile::Read(fileName, progress);
+    const auto titleIndex = static_cast<std::size_t>(titleLine - 1);
+    if (titleIndex >= file->LineCount())
+        throw EListError(titleLine - 1);
+    const T2dVariantArrayDouble map =
+        MapTitles(NormaliseTitles(TitleFields(file->Line(titleIndex)), fileName), TitleRow(table));
+    const std::vector<std::int32_t>& columns = map.Values.front();
+    std::size_t width = 0;
+    for (const std::int32_t column : columns)
+        width = std::max(width, static_cast<std::size_t>(column));
+    block.ColNames.assign(width, std::string());
+    std::vector<std::int32_t> fieldOfColumn(width, -1);
+    for (std::size_t field = 0; field < columns.size(); ++field) {
+        block.ColNames[static_cast<std::size_t>(columns[field] - 1)] = map.ColNames[field];
+        fieldOfColumn[static_cast<std::size_t>(columns[field] - 1)] = static_cast<std::int32_t>(field);
+    }
+    block.Values = TBlockValues(file, static_cast<std::size_t>(firstDataLine - 1), std::move(fieldOfColumn));
+}
+
+void LoadFiles(TMergedTable& table, std::vector<std::string> fileNames, const TLoadObserver& observer)
+{
+    const std::size_t count = fileNames.size();
+    for (std::size_t i = count; i-- > 0;) {
+        TReadProgress progress;
+        if (observer.reading) {
+            const std::size_t number = count - i;
+            progress = [&observer, number, count](std::uint64_t done, std::uint64_t total) {
+                observer.reading(number, count, done, total);
+            };
+        }
+        T2dVariantArrayString block;
+        GetFileOfList(table, fileNames[i], block, 1, 2, progress);
+        table.WriteSingleFileToStringGrid(std::move(block));
+        if (observer.appended)
+            observer.appended();
+    }
+}
+
+}  // namespace quorbel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FileBlock.h"
+#include "MergedTable.h"
+#include "TextFile.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorbel {
+
+// The titles of a table, by position; entry 0 is the label column's.
+std::vector<std::string_view> TitleRow(const TMergedTable& table);
+
+// Reads one file into an empty block laid out in the table's column
+// positions: line titleLine (from 1) holds the titles, the lines from
+// firstDataLine on are the rows. The table is read, not changed.
+void GetFileOfList(const TMergedTable& table, const std::string& fileName, T2dVariantArrayString& block,
+                   int titleLine, int firstDataLine, const TReadProgress& progress = {});
+
+// What a load tells the window while it runs.
+struct TLoadObserver {
+    // Reading file number `file` (from 1, in reading order) of `files`.
+    std::function<void(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total)> reading;
+    // A file has been appended.
+    std::function<void()> appended;
+};
+
+// Reads and appends each file, last name first; an error ends the load and
+// leaves what was appended. The names are the load's own copy, so nothing
+// that runs in between (another load, say) changes which files it reads.
+void LoadFiles(TMergedTable& table, std::vector<std::string> fileNames, const TLoadObserver& observer = {});
+
+}  // namespace quorbel

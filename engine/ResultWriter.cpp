@@ -1,0 +1,29 @@
+#include "ResultWriter.h"
+
+namespace quorbel {
+
+void WriteTable(const TMergedTable& table, TOutputBuffer& output)
+{
+    std::vector<std::string_view> cells;
+    TMergedTable::TRowScratch scratch;
+    for (TMergedTable::Index r = 0; r < table.RowCount(); ++r) {
+        table.RowCells(r, cells, scratch);
+        for (std::size_t c = 1; c < cells.size(); ++c) {
+            if (c > 1)
+                output.Append("\t");
+            output.Append(cells[c]);
+        }
+        output.Append("\r\n");
+    }
+    output.Flush();
+}
+
+void WriteResult(const TMergedTable& table, const std::string& fileName)
+{
+    TAtomicFile file(fileName);
+    TOutputBuffer output(file.Descriptor());
+    WriteTable(table, output);
+    file.Commit();
+}
+
+}  // namespace quorbel

@@ -1,0 +1,179 @@
+#include "TextFile.h"
+
+#include "Errors.h"
+#include "SystemCalls.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace quorbel {
+
+namespace {
+
+constexpr std::size_t kReadChunk = std::size_t{16} << 20;
+
+class TOpenFile {
+public:
+    explicit TOpenFile(const std::string& fileName)
+        // Non-blocking, so that opening a FIFO nobody writes to returns at once.
+        : fd_(SystemCalls().open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0))
+    {
+        if (fd_ < 0)
+            throw EFOpenError(fileName, errno);
+    }
+    ~TOpenFile() { SystemCalls().close(fd_); }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    int Descriptor() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::size_t RegularFileSize(int fd, const std::string& fileName)
+{
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        throw EFOpenError(fileName, errno);
+    if (S_ISDIR(status.st_mode))
+        throw EFOpenError(fileName, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        throw EFOpenError(fileName, EINVAL);
+    return static_cast<std::size_t>(status.st_size);
+}
+
+char* Grow(char* bytes, std::size_t capacity, const std::string& fileName)
+{
+    auto* grown = static_cast<char*>(std::realloc(bytes, std::max<std::size_t>(capacity, 1)));
+    if (!grown) {
+        std::free(bytes);
+        throw EFOpenError(fileName, ENOMEM);
+    }
+    return grown;
+}
+
+}  // namespace
+
+TTextFile::TTextFile(std::unique_ptr<char, FreeBytes> bytes, std::size_t size)
+    : bytes_(std::move(bytes)), size_(size)
+{
+    IndexLines();
+}
+
+// Reads until the end of the file, not just the size seen at opening: a file
+// that grows meanwhile is read as far as it has grown, one that shrinks as far
+// as it still goes; either way every byte kept is a byte the file held.
+std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName,
+                                                 const TReadProgress& progress)
+{
+    const TOpenFile file(fileName);
+    std::size_t capacity = RegularFileSize(file.Descriptor(), fileName);
+    std::unique_ptr<char, FreeBytes> bytes(Grow(nullptr, capacity, fileName));
+    std::size_t size = 0;
+    for (;;) {
+        if (size == capacity) {
+            capacity += std::max(capacity / 2, kReadChunk);
+            bytes.reset(Grow(bytes.release(), capacity, fileName));
+        }
+        const std::size_t wanted = std::min(capacity - size, kReadChunk);
+        const ssize_t got = SystemCalls().read(file.Descriptor(), bytes.get() + size, wanted);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw EFOpenError(fileName, errno);
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+        if (progress)
+            progress(size, std::max(size, capacity));
+    }
+    return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), size));
+}
+
+std::shared_ptr<const TTextFile> TTextFile::FromBytes(std::string_view text)
+{
+    std::unique_ptr<char, FreeBytes> bytes(static_cast<char*>(std::malloc(std::max<std::size_t>(text.size(), 1))));
+    if (!bytes)
+        throw std::bad_alloc();
+    std::memcpy(bytes.get(), text.data(), text.size());
+    return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), text.size()));
+}
+
+// Finds line breaks with memchr for LF and CR separately, each search
+// repeated only once passed, so files without CR pay for one scan of it.
+void TTextFile::IndexLines()
+{
+    const char* begin = bytes_.get();
+    const char* end = begin + size_;
+    auto find = [end](const char* from, char wanted) {
+        const void* hit = std::memchr(from, wanted, static_cast<std::size_t>(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* position = begin;
+    const char* nextLf = find(begin, '\n');
+    const char* nextCr = find(begin, '\r');
+    while (position < end) {
+        lineStarts_.push_back(static_cast<std::uint64_t>(position - begin));
+        if (nextLf < position)
+            nextLf = find(position, '\n');
+        if (nextCr < position)
+            nextCr = find(position, '\r');
+        const char* lineBreak = std::min(nextLf, nextCr);
+        if (lineBreak == end) {
+            position = end;
+            break;
+        }
+        const bool crLf = *lineBreak == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n';
+        position = lineBreak + (crLf ? 2 : 1);
+    }
+    lineStarts_.push_back(static_cast<std::uint64_t>(position - begin));
+}
+
+std::string_view TTextFile::Line(std::size_t index) const
+{
+    const std::size_t start = lineStarts_[index];
+    std::size_t end = lineStarts_[index + 1];
+    const char* bytes = bytes_.get();
+    if (end > start && bytes[end - 1] == '\n') {
+        --end;
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+    } else if (end > start && bytes[end - 1] == '\r') {
+        --end;
+    }
+    return {bytes + start, end - start};
+}
+
+std::string_view FieldOf(std::string_view line, std::size_t index)
+{
+    std::size_t start = 0;
+    for (; index > 0; --index) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos)
+            return {};
+        start = tab + 1;
+    }
+    const std::size_t tab = line.find('\t', start);
+    return line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+}
+
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+}  // namespace quorbel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorbel {
+
+// Told how many of a file's bytes have been read so far, and of how many.
+using TReadProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+// The bytes of one input file, read once and kept unchanged, and where each of
+// its lines starts. Cells of the merged table are views into these bytes, so a
+// loaded file costs little more than its size and no allocation per cell.
+//
+// A line ends at CR LF, a lone CR or a lone LF; a line break at the very end
+// adds no line. NUL is an ordinary byte.
+class TTextFile {
+public:
+    // Reads a regular file whole; anything else (a folder, a FIFO, a device)
+    // is refused, so that reading can neither hang nor run without end.
+    static std::shared_ptr<const TTextFile> Read(const std::string& fileName,
+                                                 const TReadProgress& progress = {});
+    static std::shared_ptr<const TTextFile> FromBytes(std::string_view bytes);
+
+    std::size_t LineCount() const { return lineStarts_.size() - 1; }
+    std::string_view Line(std::size_t index) const;
+    std::uint64_t Size() const { return size_; }
+
+private:
+    struct FreeBytes {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+
+    TTextFile(std::unique_ptr<char, FreeBytes> bytes, std::size_t size);
+    void IndexLines();
+
+    std::unique_ptr<char, FreeBytes> bytes_;
+    std::size_t size_;
+    // One entry per line, then the position after the last line's break.
+    std::vector<std::uint64_t> lineStarts_;
+};
+
+// The index-th tab-separated field of a line, or an empty view past its end.
+std::string_view FieldOf(std::string_view line, std::size_t index);
+
+// Cuts a line at every tab into fields, byte for byte.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields);
+
+}  // namespace quorbel

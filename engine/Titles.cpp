@@ -1,0 +1,107 @@
+#include "Titles.h"
+
+#include "Errors.h"
+#include "TitleKey.h"
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_map>
+
+namespace quorbel {
+
+namespace {
+
+constexpr std::string_view kCopyMark = " (Copy)";
+
+// Beyond this many bytes of titles a file is refused: a few thousand equal
+// titles already mark one another millions of times.
+constexpr std::size_t kTitleBytesLimit = std::size_t{64} << 20;
+
+void NameEmptyTitles(std::vector<std::string>& titles)
+{
+    int emptyCount = 0;
+    for (std::string& title : titles) {
+        if (title.empty())
+            title = "Empty column " + std::to_string(++emptyCount);
+    }
+}
+
+// Comparing title q with every later title p marks each p that equals q at
+// that moment, and the mark makes it differ from q. So the step for q moves
+// the whole group of titles sharing q's key, less q, to the key with one more
+// mark; groups hold the indexes of the titles not yet stepped through.
+void MarkCopies(std::vector<std::string>& titles, std::size_t titleBytes, const std::string& fileName)
+{
+    const std::string markKey = TitleKey(kCopyMark);
+    std::vector<std::string> keys;
+    keys.reserve(titles.size());
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        keys.push_back(TitleKey(titles[i]));
+        groups[keys.back()].push_back(i);
+    }
+    for (std::size_t q = 0; q < titles.size(); ++q) {
+        const auto group = groups.find(keys[q]);
+        std::vector<std::size_t> copies = std::move(group->second);
+        groups.erase(group);
+        copies.erase(copies.begin());
+        if (copies.empty())
+            continue;
+        titleBytes += copies.size() * kCopyMark.size();
+        if (titleBytes > kTitleBytesLimit)
+            throw ETitlesTooLong(fileName);
+        const std::string markedKey = keys[q] + markKey;
+        for (const std::size_t p : copies) {
+            titles[p] += kCopyMark;
+            keys[p] = markedKey;
+        }
+        std::vector<std::size_t>& marked = groups[markedKey];
+        const auto middle = marked.insert(marked.end(), copies.begin(), copies.end());
+        std::inplace_merge(marked.begin(), middle, marked.end());
+    }
+}
+
+}  // namespace
+
+std::vector<std::string_view> TitleFields(std::string_view titleLine)
+{
+    if (titleLine.empty())
+        throw EListError(-1);
+    std::vector<std::string_view> fields;
+    SplitFields(titleLine, fields);
+    if (fields.back().empty())
+        fields.pop_back();
+    return fields;
+}
+
+std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fields,
+                                         const std::string& fileName)
+{
+    std::vector<std::string> titles(fields.begin(), fields.end());
+    NameEmptyTitles(titles);
+    std::size_t titleBytes = 0;
+    for (const std::string& title : titles)
+        titleBytes += title.size();
+    MarkCopies(titles, titleBytes, fileName);
+    return titles;
+}
+
+T2dVariantArrayDouble MapTitles(std::vector<std::string> titles, const std::vector<std::string_view>& tableTitles)
+{
+    std::unordered_map<std::string, std::int32_t> rightmost;
+    for (std::size_t j = 1; j < tableTitles.size(); ++j)
+        rightmost[TitleKey(tableTitles[j])] = static_cast<std::int32_t>(j);
+    auto nextNew = static_cast<std::int32_t>(std::max<std::size_t>(tableTitles.size(), 1));
+    std::vector<std::int32_t> columns;
+    columns.reserve(titles.size());
+    for (const std::string& title : titles) {
+        const auto match = rightmost.find(TitleKey(title));
+        columns.push_back(match != rightmost.end() ? match->second : nextNew++);
+    }
+    T2dVariantArrayDouble map;
+    map.Values.push_back(std::move(columns));
+    map.ColNames = std::move(titles);
+    return map;
+}
+
+}  // namespace quorbel

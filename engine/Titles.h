@@ -1,0 +1,29 @@
+#pragma once
+
+#include "FileBlock.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorbel {
+
+// The fields of a title line, one trailing empty field removed. An empty line
+// has no field, which is an error: there is nothing to merge by.
+std::vector<std::string_view> TitleFields(std::string_view titleLine);
+
+// Names empty titles "Empty column N" and marks each title that repeats an
+// earlier one (letter case ignored) with " (Copy)", once for every earlier
+// title it equals at that point, exactly as comparing every pair in order
+// would, but in time proportional to the titles and the marks they get.
+// Throws when the marks would make the titles unreasonably long.
+std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fields,
+                                         const std::string& fileName);
+
+// Maps a file's titles onto a table whose title row is tableTitles (entry 0
+// is the label column and never matches): each title goes to the rightmost
+// column with the same key, or else to a new column on the right, new ones in
+// file order. Values[0] holds the 1-based table column of each file column.
+T2dVariantArrayDouble MapTitles(std::vector<std::string> titles, const std::vector<std::string_view>& tableTitles);
+
+}  // namespace quorbel
