@@ -1,0 +1,37 @@
+#include "Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+TEST(InOutErrors, LinuxErrorNumbersTakeTheLegacyMeanings)
+{
+    const std::pair<int, const char*> cases[] = {
+        {ENOENT, "Datei nicht gefunden"},      {ENOTDIR, "Ungültiger Dateiname"},
+        {ENAMETOOLONG, "Ungültiger Dateiname"}, {EMFILE, "Zu viele geöffnete Dateien"},
+        {ENFILE, "Zu viele geöffnete Dateien"}, {EACCES, "Dateizugriff verweigert"},
+        {EPERM, "Dateizugriff verweigert"},     {EISDIR, "Dateizugriff verweigert"},
+        {EROFS, "Dateizugriff verweigert"},     {ENOSPC, "Zu wenig Speicherplatz"},
+        {EDQUOT, "Zu wenig Speicherplatz"},     {EIO, "E/A-Fehler 5"},
+        {EINTR, "E/A-Fehler 4"},                {ENETUNREACH, "E/A-Fehler 101"},
+        {EFBIG, "E/A-Fehler 27"},
+    };
+    for (const auto& [errorNumber, message] : cases)
+        EXPECT_STREQ(quorbel::EInOutError::FromErrno(errorNumber).what(), message) << errorNumber;
+}
+
+TEST(InOutErrors, LegacyCodesHaveTheirOwnTexts)
+{
+    EXPECT_STREQ(quorbel::EInOutError(100).what(), "Versuch hinter dem Dateiende zu lesen");
+    EXPECT_STREQ(quorbel::EInOutError(106).what(), "Ungültige numerische Eingabe");
+}
+
+TEST(SystemErrorText, DropsTrailingBlanksControlCharactersAndFullStops)
+{
+    EXPECT_EQ(quorbel::SystemErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(quorbel::SystemErrorText(EACCES), "Permission denied");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "SystemCalls.h"
+
+#include <cerrno>
+#include <string>
+
+// Makes one file-system call fail with one error number while it lives, the
+// way a full, read-only or failing disk makes it fail.
+class TFailingCalls {
+public:
+    enum class TCall { Open, Read, Write, Fsync, Close, Rename };
+
+    TFailingCalls(TCall call, int errorNumber)
+    {
+        errorNumber_ = errorNumber;
+        quorbel::TSystemCalls& calls = quorbel::SystemCalls();
+        switch (call) {
+        case TCall::Open: calls.open = [](const char*, int, mode_t) { return Fail<int>(); }; break;
+        case TCall::Read: calls.read = [](int, void*, size_t) { return Fail<ssize_t>(); }; break;
+        case TCall::Write: calls.write = [](int, const void*, size_t) { return Fail<ssize_t>(); }; break;
+        case TCall::Fsync: calls.fsync = [](int) { return Fail<int>(); }; break;
+        case TCall::Close:
+            calls.close = [](int fd) {
+                quorbel::RealSystemCalls().close(fd);
+                return Fail<int>();
+            };
+            break;
+        case TCall::Rename: calls.rename = [](const char*, const char*) { return Fail<int>(); }; break;
+        }
+    }
+    ~TFailingCalls() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
+    TFailingCalls(const TFailingCalls&) = delete;
+    TFailingCalls& operator=(const TFailingCalls&) = delete;
+
+    static std::string Name(TCall call)
+    {
+        static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename"};
+        return names[static_cast<int>(call)];
+    }
+
+private:
+    template <typename T>
+    static T Fail()
+    {
+        errno = errorNumber_;
+        return -1;
+    }
+
+    static inline int errorNumber_;
+};

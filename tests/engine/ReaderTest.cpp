@@ -1,0 +1,183 @@
+#include "Errors.h"
+#include "FailingCalls.h"
+#include "TableFixture.h"
+
+#include <sys/stat.h>
+
+using Grid = std::vector<std::vector<std::string>>;
+using Titles = std::vector<std::string>;
+
+namespace {
+
+TEST_F(TableTest, TitlesMatchTheRightmostColumnIgnoringCase)
+{
+    Load({"Temp\tSal\n1\t2\n", "sal\tO2\n3\t4\n"});
+    EXPECT_EQ(Rows(), (Grid{{"", "Temp", "sal", "O2"}, {"1", "1", "2", ""}, {"2", "", "3", "4"}}));
+
+    table.SetCell(1, 0, "o2");
+    Load({"O2\n5\n"});
+    EXPECT_EQ(Row(0), (Titles{"", "o2", "sal", "O2"}));
+    EXPECT_EQ(Row(3), (Titles{"3", "", "", "5"}));
+}
+
+TEST_F(TableTest, NewColumnsGoRightInFileOrder)
+{
+    Load({"B\n1\n", "Z\tb\tY\tX\n2\t3\t4\t5\n"});
+    EXPECT_EQ(Row(0), (Titles{"", "b", "Z", "Y", "X"}));
+    EXPECT_EQ(Row(2), (Titles{"2", "3", "2", "4", "5"}));
+}
+
+TEST_F(TableTest, LaterFilesMatchTitlesThatEarlierOnesOfTheListIntroduced)
+{
+    const std::string first = folder.Write("first.txt", "A\tNew\n1\t2\n");
+    const std::string second = folder.Write("second.txt", "new\tB\n3\t4\n");
+    quorbel::LoadFiles(table, {first, second});
+    EXPECT_EQ(Rows(), (Grid{{"", "New", "B", "A"}, {"1", "3", "4", ""}, {"2", "2", "", "1"}}));
+}
+
+TEST_F(TableTest, TitleLineEndingInATabHasNoExtraColumn)
+{
+    Load({"Temp\tSal\t\n1\t2\n"});
+    EXPECT_EQ(table.ColCount(), 3);
+}
+
+TEST_F(TableTest, EmptyLinesBecomeEmptyRows)
+{
+    Load({"A\tB\n\n1\t2\n"});
+    EXPECT_EQ(Rows(), (Grid{{"", "A", "B"}, {"1", "", ""}, {"2", "1", "2"}}));
+}
+
+TEST_F(TableTest, DataLinesKeepEmptyFieldsAndDropExtraOnes)
+{
+    Load({"A\tB\tC\n1\t2\t\n1\t\t\n\t\t\t9\t9\n"});
+    EXPECT_EQ(Rows(), (Grid{{"", "A", "B", "C"}, {"1", "1", "2", ""}, {"2", "1", "", ""}, {"3", "", "", ""}}));
+}
+
+TEST_F(TableTest, RepeatedTitlesOfOneFileFillDistinctColumns)
+{
+    Load({"A\ta\tA\n1\t2\t3\n"});
+    EXPECT_EQ(Row(0), (Titles{"", "A", "a (Copy)", "A (Copy) (Copy)"}));
+    Load({"X (copy)\tX\tx\n1\t2\t3\n", "X (COPY)\n4\n"});
+    EXPECT_EQ(Row(0), (Titles{"", "A", "a (Copy)", "A (Copy) (Copy)", "X (copy)", "X", "X (COPY)"}));
+    EXPECT_EQ(Row(2), (Titles{"2", "", "", "", "1", "2", "3"}));
+    EXPECT_EQ(Row(3), (Titles{"3", "", "", "", "", "", "4"}));
+}
+
+TEST_F(TableTest, TitlesThatTurnEqualShareTheirColumnTheLastFieldWinning)
+{
+    Load({"X (Copy)\n0\n", "X (Copy)\tX\tx\n1\t2\t3\n"});
+    EXPECT_EQ(Row(0), (Titles{"", "x (Copy)", "X"}));
+    EXPECT_EQ(Row(2), (Titles{"2", "3", "2"}));
+}
+
+TEST_F(TableTest, NulBytesAreKeptAndEndNothing)
+{
+    Load({std::string("A\tB\n1\0x\t2\n3\t4\n", 14)});
+    EXPECT_EQ(table.Cell(1, 1), std::string("1\0x", 3));
+    EXPECT_EQ(table.Cell(2, 2), "4");
+}
+
+TEST_F(TableTest, FilesOfAListAreReadLastFirst)
+{
+    const std::string first = folder.Write("first.txt", "A\nfirst\n");
+    const std::string second = folder.Write("second.txt", "B\nsecond\n");
+    quorbel::LoadFiles(table, {first, second});
+    EXPECT_EQ(Rows(), (Grid{{"", "B", "A"}, {"1", "second", ""}, {"2", "", "first"}}));
+}
+
+struct TErrorCase {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class LoadErrors : public TableTest, public testing::WithParamInterface<TErrorCase> {};
+
+TEST_P(LoadErrors, EndTheLoadKeepingWhatWasAppended)
+{
+    const std::string good = folder.Write("good.txt", "A\n1\n");
+    const std::string bad = folder.Write("bad.txt", GetParam().text);
+    const std::string never = folder.Write("never.txt", "N\n2\n");
+    try {
+        quorbel::LoadFiles(table, {never, bad, good});
+        FAIL() << "no error";
+    } catch (const quorbel::EQuorbelError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
+    }
+    EXPECT_EQ(Rows(), (Grid{{"", "A"}, {"1", "1"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, LoadErrors,
+                         testing::Values(TErrorCase{"EmptyFile", "", "Listenindex überschreitet das Maximum (0)"},
+                                         TErrorCase{"EmptyTitleLine", "\r\n1\t2\r\n",
+                                                    "Listenindex überschreitet das Maximum (-1)"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(TableTest, FilesThatCannotBeOpenedNameTheirAbsolutePath)
+{
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder.Folder());
+    const std::string fifo = folder.Path("fifo");
+    mkfifo(fifo.c_str(), 0600);
+    struct TCase {
+        std::string name;
+        std::string message;
+    };
+    const TCase cases[] = {
+        {"missing.txt",
+         "Datei " + folder.Path("missing.txt") + " kann nicht geöffnet werden. No such file or directory"},
+        {"./sub/../missing.txt",
+         "Datei " + folder.Path("missing.txt") + " kann nicht geöffnet werden. No such file or directory"},
+        {folder.Folder().string(),
+         "Datei " + folder.Folder().string() + " kann nicht geöffnet werden. Is a directory"},
+        {fifo, "Datei " + fifo + " kann nicht geöffnet werden. Invalid argument"},
+        {"/dev/zero", "Datei /dev/zero kann nicht geöffnet werden. Invalid argument"},
+    };
+    for (const TCase& c : cases) {
+        try {
+            quorbel::LoadFiles(table, {c.name});
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const quorbel::EFOpenError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(table.RowCount(), 1);
+}
+
+TEST_F(TableTest, FailedOpenOrReadGivesTheSystemsReason)
+{
+    const std::string file = folder.Write("locked.txt", "A\n1\n");
+    const std::pair<TFailingCalls::TCall, const char*> cases[] = {
+        {TFailingCalls::TCall::Open, "Permission denied"},
+        {TFailingCalls::TCall::Read, "Input/output error"},
+    };
+    for (const auto& [call, reason] : cases) {
+        const TFailingCalls failing(call, call == TFailingCalls::TCall::Open ? EACCES : EIO);
+        try {
+            quorbel::LoadFiles(table, {file});
+            ADD_FAILURE() << "read";
+        } catch (const quorbel::EFOpenError& error) {
+            EXPECT_EQ(error.what(), "Datei " + file + " kann nicht geöffnet werden. " + reason);
+        }
+    }
+    EXPECT_EQ(table.RowCount(), 1);
+}
+
+TEST_F(TableTest, ReaderFillsTheBlockInTableColumnPositions)
+{
+    Load({"A\tB\tC\n1\t2\t3\n"});
+    quorbel::T2dVariantArrayString block;
+    quorbel::GetFileOfList(table, folder.Write("x.txt", "c\tNew\ta\n7\t8\t9\n\n"), block, 1, 2);
+    EXPECT_EQ(block.ColNames, (Titles{"a", "", "c", "New"}));
+    ASSERT_EQ(block.Values.RowCount(), 2u);
+    ASSERT_EQ(block.Values.Width(), 4u);
+    EXPECT_EQ(block.Values.Cell(0, 0), "9");
+    EXPECT_EQ(block.Values.Cell(0, 1), "");
+    EXPECT_EQ(block.Values.Cell(0, 2), "7");
+    EXPECT_EQ(block.Values.Cell(0, 3), "8");
+    EXPECT_EQ(block.Values.Cell(1, 3), "");
+    EXPECT_EQ(table.ColCount(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "Errors.h"
+#include "TitleKey.h"
+#include "Titles.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace quorbel;
+
+namespace {
+
+std::vector<std::string> Normalised(std::string_view titleLine)
+{
+    return NormaliseTitles(TitleFields(titleLine), "titles.txt");
+}
+
+struct TTitleCase {
+    const char* line;
+    std::vector<std::string> titles;
+};
+
+class TitleNormalising : public testing::TestWithParam<TTitleCase> {};
+
+TEST_P(TitleNormalising, NamesEmptyAndRepeatedTitles)
+{
+    EXPECT_EQ(Normalised(GetParam().line), GetParam().titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, TitleNormalising,
+    testing::Values(TTitleCase{"Temp\tSal\t", {"Temp", "Sal"}},
+                    TTitleCase{"\tx\t\t", {"Empty column 1", "x", "Empty column 2"}},
+                    TTitleCase{"\t", {"Empty column 1"}},
+                    TTitleCase{" \t  ", {" ", "  "}},
+                    TTitleCase{"A\ta\tA", {"A", "a (Copy)", "A (Copy) (Copy)"}},
+                    TTitleCase{"X (Copy)\tX\tx", {"X (Copy)", "X", "x (Copy)"}},
+                    TTitleCase{"x (copy)\tX\tX\tX", {"x (copy)", "X", "X (Copy)", "X (Copy) (Copy)"}},
+                    TTitleCase{"Temp\tTemp ", {"Temp", "Temp "}},
+                    TTitleCase{"\t\tEmpty column 1", {"Empty column 1", "Empty column 2", "Empty column 1 (Copy)"}}));
+
+TEST(TitleFields, AnEmptyTitleLineIsAnIndexError)
+{
+    try {
+        TitleFields("");
+        FAIL() << "no error";
+    } catch (const EListError& error) {
+        EXPECT_STREQ(error.what(), "Listenindex überschreitet das Maximum (-1)");
+    }
+}
+
+// The marking of repeated titles as written down: every pair in order, each
+// comparison against the titles as changed so far.
+std::vector<std::string> MarkEveryPair(std::vector<std::string> titles)
+{
+    for (std::size_t q = 0; q + 1 < titles.size(); ++q) {
+        for (std::size_t p = q + 1; p < titles.size(); ++p) {
+            if (TitleKey(titles[q]) == TitleKey(titles[p]))
+                titles[p] += " (Copy)";
+        }
+    }
+    return titles;
+}
+
+TEST(TitleNormalising, MarksExactlyAsComparingEveryPair)
+{
+    const std::vector<std::string> pieces{"a", "A", " (Copy)", " (copy)", "b"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> titles(1 + random() % 9);
+        for (std::string& title : titles) {
+            title = pieces[random() % 2];
+            for (unsigned i = random() % 3; i > 0; --i)
+                title += pieces[random() % pieces.size()];
+        }
+        const std::vector<std::string_view> fields(titles.begin(), titles.end());
+        ASSERT_EQ(NormaliseTitles(fields, "f"), MarkEveryPair(titles)) << "round " << round;
+    }
+}
+
+TEST(TitleNormalising, ManyDistinctTitlesTakeNoQuadraticTime)
+{
+    std::string line;
+    for (int i = 0; i < 100000; ++i)
+        line += "Title " + std::to_string(i) + "\t";
+    EXPECT_EQ(Normalised(line).size(), 100000u);
+}
+
+TEST(TitleNormalising, RefusesTitlesThatWouldGrowWithoutBound)
+{
+    std::string line;
+    for (int i = 0; i < 20000; ++i)
+        line += "T\t";
+    EXPECT_THROW(Normalised(line), ETitlesTooLong);
+}
+
+struct TKeyCase {
+    const char* a;
+    const char* b;
+    bool match;
+};
+
+class TitleKeys : public testing::TestWithParam<TKeyCase> {};
+
+TEST_P(TitleKeys, MatchWhenOnlyLetterCaseDiffers)
+{
+    EXPECT_EQ(TitleKey(GetParam().a) == TitleKey(GetParam().b), GetParam().match)
+        << GetParam().a << " / " << GetParam().b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, TitleKeys,
+                         testing::Values(TKeyCase{"Temp", "TEMP", true}, TKeyCase{"Temp", "Temp ", false},
+                                         TKeyCase{"Température", "TEMPÉRATURE", true},
+                                         TKeyCase{"änderung", "Änderung", true}, TKeyCase{"straße", "STRASSE", false},
+                                         TKeyCase{"ß", "ß", true}, TKeyCase{"\xE9t\xE9", "\xE9T\xE9", true},
+                                         TKeyCase{"\xE9", "\xC9", false}, TKeyCase{"\xC3", "\xC3", true},
+                                         TKeyCase{"ab\xC3", "AB\xC3", true}));
+
+TEST(TitleKeys, NeverGrowALetterIntoTwo)
+{
+    EXPECT_EQ(TitleKey("ß"), "ß");
+    EXPECT_EQ(TitleKey("ﬀ"), "ﬀ");
+}
+
+}  // namespace
