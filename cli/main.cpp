@@ -13,9 +13,12 @@ static const char kUsage[] =
     "              replaced only once the whole result is written\n"
     "  -h, --help  show this help\n";
 
-#include "Reader.h"
-#include "ResultWriter.h"
+#include "OutputFile.h"
+#include "StreamMerge.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -62,17 +65,31 @@ std::optional<int> Parse(int argc, char** argv, TArguments& arguments)
     return std::nullopt;
 }
 
+// Progress goes to a terminal only, so that scripts see no surprise output.
+quorbel::TMergeProgress TerminalProgress()
+{
+    if (!isatty(STDERR_FILENO))
+        return {};
+    return [](std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total) {
+        const auto percent = total ? std::min<std::uint64_t>(100, done * 100 / total) : 100;
+        std::fprintf(stderr, "\rquorbel-merge: file %zu of %zu, %3u %%", file, files, static_cast<unsigned>(percent));
+    };
+}
+
 void Merge(const TArguments& arguments)
 {
-    quorbel::TMergedTable table;
-    for (const std::string& file : arguments.files)
-        quorbel::LoadFiles(table, {file});
+    const quorbel::TMergeProgress progress = TerminalProgress();
     if (arguments.output) {
-        quorbel::WriteResult(table, *arguments.output);
+        quorbel::TAtomicFile file(*arguments.output);
+        quorbel::TOutputBuffer output(file.Descriptor());
+        quorbel::StreamMerge(arguments.files, output, progress);
+        file.Commit();
     } else {
-        quorbel::TOutputBuffer output(1);
-        quorbel::WriteTable(table, output);
+        quorbel::TOutputBuffer output(STDOUT_FILENO);
+        quorbel::StreamMerge(arguments.files, output, progress);
     }
+    if (progress)
+        std::fputs("\r\033[K", stderr);
 }
 
 }  // namespace
@@ -86,7 +103,7 @@ int main(int argc, char** argv)
     try {
         Merge(arguments);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s%s\n", isatty(STDERR_FILENO) ? "\r\033[K" : "", error.what());
         return 1;
     }
     return 0;

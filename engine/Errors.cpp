@@ -92,4 +92,9 @@ ETitlesTooLong::ETitlesTooLong(const std::string& fileName)
 {
 }
 
+EFileChanged::EFileChanged(const std::string& fileName)
+    : EQuorbelError("File " + AbsolutePath(fileName) + " changed while it was being read")
+{
+}
+
 }  // namespace quorbel

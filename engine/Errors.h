@@ -49,6 +49,12 @@ public:
     explicit ETitlesTooLong(const std::string& fileName);
 };
 
+// A file that no longer held what an earlier reading of it found.
+class EFileChanged : public EQuorbelError {
+public:
+    explicit EFileChanged(const std::string& fileName);
+};
+
 // The system's text for an error number, without trailing blanks, control
 // characters and full stops.
 std::string SystemErrorText(int errorNumber);

@@ -62,10 +62,10 @@ void TMergedTable::AddColumns(Index count)
     }
 }
 
-TMergedTable::TCellKey TMergedTable::CellKey(Index r, ColumnId column) const
+std::uint64_t TMergedTable::RowKey(Index r) const
 {
     const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
-    return {(std::uint64_t{row.segment} << 32) | row.line, column};
+    return (std::uint64_t{row.segment} << 32) | row.line;
 }
 
 const std::string* TMergedTable::EditedCell(Index r, ColumnId column) const
@@ -116,10 +116,12 @@ void TMergedTable::SetCell(Index c, Index r, std::string_view text)
     if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
         return;
     const ColumnId column = columns_[static_cast<std::size_t>(c)];
-    if (r == 0)
+    if (r == 0) {
         titles_[column] = text;
-    else
-        editedCells_[CellKey(r, column)] = text;
+        return;
+    }
+    editedCells_[CellKey(r, column)] = text;
+    editedRows_.insert(RowKey(r));
 }
 
 void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const
@@ -134,8 +136,9 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
     const TSegment& segment = segments_[row.segment];
     if (segment.file)
         SplitFields(segment.file->Line(segment.firstLine + row.line), scratch.fields);
+    const bool anyEdits = !editedCells_.empty();
     for (const ColumnId column : columns_) {
-        if (const std::string* edited = EditedCell(r, column)) {
+        if (const std::string* edited = anyEdits ? EditedCell(r, column) : nullptr) {
             cells.push_back(*edited);
         } else if (column == 0) {
             cells.push_back(LoadedCell(row, column, scratch));
@@ -145,6 +148,36 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
             cells.push_back(loaded && field < scratch.fields.size() ? scratch.fields[field] : std::string_view{});
         }
     }
+}
+
+bool TMergedTable::RowLine(Index r, std::string_view& line, std::span<const std::int32_t>& fieldOfColumn,
+                           TLineMaps& maps) const
+{
+    const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
+    const TSegment& segment = segments_[row.segment];
+    if (!segment.file || (!editedRows_.empty() && editedRows_.count(RowKey(r)) != 0))
+        return false;
+    if (maps.bySegment.size() <= row.segment) {
+        maps.bySegment.resize(segments_.size());
+        maps.known.resize(segments_.size());
+    }
+    std::vector<std::int32_t>& map = maps.bySegment[row.segment];
+    if (!maps.known[row.segment]) {
+        maps.known[row.segment] = true;
+        for (std::size_t c = 1; c < columns_.size(); ++c) {
+            const ColumnId column = columns_[c];
+            const bool loaded = column != 0 && column < segment.fieldOfColumnId.size();
+            map.push_back(loaded ? segment.fieldOfColumnId[column] : -1);
+        }
+        // A label column moved in among the data cannot be read as a field.
+        if (std::find(columns_.begin() + 1, columns_.end(), ColumnId{0}) != columns_.end())
+            map.clear();
+    }
+    if (map.size() + 1 != columns_.size())
+        return false;
+    line = segment.file->Line(segment.firstLine + row.line);
+    fieldOfColumn = map;
+    return true;
 }
 
 void TMergedTable::MoveColumn(Index from, Index to)
@@ -179,6 +212,7 @@ void TMergedTable::DeleteDataTable()
     rows_.clear();
     segments_.clear();
     editedCells_.clear();
+    editedRows_.clear();
     columns_.assign(1, 0);
     titles_.assign(1, std::string());
     fixedCols_ = 0;

@@ -3,9 +3,11 @@
 #include "FileBlock.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quorbel {
@@ -45,6 +47,17 @@ public:
     };
     void RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const;
 
+    // For writing many rows fast: the line that row r was loaded from and,
+    // for each column position from 1 on, the field of that line it shows
+    // (-1 for none). Rows with edits or without a file have no such line and
+    // are read with RowCells. The maps are worked out once per block.
+    struct TLineMaps {
+        std::vector<std::vector<std::int32_t>> bySegment;
+        std::vector<bool> known;
+    };
+    bool RowLine(Index r, std::string_view& line, std::span<const std::int32_t>& fieldOfColumn,
+                 TLineMaps& maps) const;
+
     // Takes a whole column or data row out of its place and puts it in at
     // another, the ones between moving up by one. Fixed rows and columns
     // stay where they are.
@@ -83,7 +96,8 @@ private:
         }
     };
 
-    TCellKey CellKey(Index r, ColumnId column) const;
+    std::uint64_t RowKey(Index r) const;
+    TCellKey CellKey(Index r, ColumnId column) const { return {RowKey(r), column}; }
     const std::string* EditedCell(Index r, ColumnId column) const;
     std::string_view LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const;
     std::string_view DataCell(Index r, ColumnId column, TRowScratch& scratch) const;
@@ -94,6 +108,7 @@ private:
     std::vector<TRowRef> rows_;        // rows 1 to RowCount - 1
     std::vector<TSegment> segments_;
     std::unordered_map<TCellKey, std::string, TCellKeyHash> editedCells_;
+    std::unordered_set<std::uint64_t> editedRows_;
     Index fixedCols_ = 0;
     Index fixedRows_ = 0;
 };

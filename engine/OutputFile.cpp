@@ -16,8 +16,6 @@ namespace quorbel {
 
 namespace {
 
-constexpr std::size_t kFlushSize = std::size_t{1} << 20;
-
 [[noreturn]] void ThrowInOut(int errorNumber) { throw EInOutError::FromErrno(errorNumber); }
 
 // Saving through a symbolic link replaces the file it points to, not the link.
@@ -60,25 +58,35 @@ void SyncFolder(const std::string& folder)
 
 }  // namespace
 
-void TOutputBuffer::Append(std::string_view bytes)
+// The slack past the capacity takes the last step of a padded copy.
+TOutputBuffer::TOutputBuffer(int fd) : fd_(fd), pending_(new char[kCapacity + kReadPadding]) {}
+
+void TOutputBuffer::AppendLarge(std::string_view bytes)
 {
-    pending_.append(bytes);
-    if (pending_.size() >= kFlushSize)
-        Flush();
+    Flush();
+    if (bytes.size() >= kCapacity)
+        return WriteAll(bytes.data(), bytes.size());
+    std::memcpy(pending_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
 void TOutputBuffer::Flush()
 {
+    WriteAll(pending_.get(), used_);
+    used_ = 0;
+}
+
+void TOutputBuffer::WriteAll(const char* bytes, std::size_t size)
+{
     std::size_t written = 0;
-    while (written < pending_.size()) {
-        const ssize_t got = SystemCalls().write(fd_, pending_.data() + written, pending_.size() - written);
+    while (written < size) {
+        const ssize_t got = SystemCalls().write(fd_, bytes + written, size - written);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             ThrowInOut(errno);
         written += static_cast<std::size_t>(got);
     }
-    pending_.clear();
 }
 
 TAtomicFile::TAtomicFile(const std::string& target) : target_(ResolvedTarget(target))

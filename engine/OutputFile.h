@@ -1,5 +1,9 @@
 #pragma once
 
+#include "InputFile.h"
+
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,13 +13,42 @@ namespace quorbel {
 // write raises the I/O error for its error number.
 class TOutputBuffer {
 public:
-    explicit TOutputBuffer(int fd) : fd_(fd) {}
-    void Append(std::string_view bytes);
+    explicit TOutputBuffer(int fd);
+    // Called once per cell, so the common case stays a copy into the buffer.
+    void Append(std::string_view bytes)
+    {
+        if (bytes.size() > kCapacity - used_)
+            return AppendLarge(bytes);
+        std::memcpy(pending_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    // The same for bytes followed by at least kReadPadding readable bytes:
+    // copied in fixed steps of that size, with no call per cell.
+    void AppendPadded(std::string_view bytes)
+    {
+        if (bytes.size() > kCapacity - used_)
+            return AppendLarge(bytes);
+        char* out = pending_.get() + used_;
+        for (std::size_t i = 0; i < bytes.size(); i += kReadPadding)
+            std::memcpy(out + i, bytes.data() + i, kReadPadding);
+        used_ += bytes.size();
+    }
+    void Append(char byte)
+    {
+        if (used_ == kCapacity)
+            Flush();
+        pending_[used_++] = byte;
+    }
     void Flush();
 
 private:
+    static constexpr std::size_t kCapacity = std::size_t{1} << 17;
+    void AppendLarge(std::string_view bytes);
+    void WriteAll(const char* bytes, std::size_t size);
+
     int fd_;
-    std::string pending_;
+    std::unique_ptr<char[]> pending_;
+    std::size_t used_ = 0;
 };
 
 // A file that replaces its target only when complete. Bytes go to a new file

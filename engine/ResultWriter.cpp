@@ -1,16 +1,26 @@
 #include "ResultWriter.h"
 
+#include "MappedRow.h"
+
 namespace quorbel {
 
 void WriteTable(const TMergedTable& table, TOutputBuffer& output)
 {
     std::vector<std::string_view> cells;
     TMergedTable::TRowScratch scratch;
+    TMergedTable::TLineMaps maps;
+    std::string_view line;
+    std::span<const std::int32_t> fieldOfColumn;
     for (TMergedTable::Index r = 0; r < table.RowCount(); ++r) {
+        if (r > 0 && table.RowLine(r, line, fieldOfColumn, maps)) {
+            SplitFields(line, scratch.fields);
+            WriteMappedRow(scratch.fields, fieldOfColumn, output);
+            continue;
+        }
         table.RowCells(r, cells, scratch);
         for (std::size_t c = 1; c < cells.size(); ++c) {
             if (c > 1)
-                output.Append("\t");
+                output.Append('\t');
             output.Append(cells[c]);
         }
         output.Append("\r\n");

@@ -1,10 +1,7 @@
 #include "TextFile.h"
 
 #include "Errors.h"
-#include "SystemCalls.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "InputFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,39 +13,9 @@ namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{16} << 20;
 
-class TOpenFile {
-public:
-    explicit TOpenFile(const std::string& fileName)
-        // Non-blocking, so that opening a FIFO nobody writes to returns at once.
-        : fd_(SystemCalls().open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0))
-    {
-        if (fd_ < 0)
-            throw EFOpenError(fileName, errno);
-    }
-    ~TOpenFile() { SystemCalls().close(fd_); }
-    TOpenFile(const TOpenFile&) = delete;
-    TOpenFile& operator=(const TOpenFile&) = delete;
-    int Descriptor() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-std::size_t RegularFileSize(int fd, const std::string& fileName)
-{
-    struct stat status {};
-    if (fstat(fd, &status) != 0)
-        throw EFOpenError(fileName, errno);
-    if (S_ISDIR(status.st_mode))
-        throw EFOpenError(fileName, EISDIR);
-    if (!S_ISREG(status.st_mode))
-        throw EFOpenError(fileName, EINVAL);
-    return static_cast<std::size_t>(status.st_size);
-}
-
 char* Grow(char* bytes, std::size_t capacity, const std::string& fileName)
 {
-    auto* grown = static_cast<char*>(std::realloc(bytes, std::max<std::size_t>(capacity, 1)));
+    auto* grown = static_cast<char*>(std::realloc(bytes, capacity + kReadPadding));
     if (!grown) {
         std::free(bytes);
         throw EFOpenError(fileName, ENOMEM);
@@ -61,6 +28,7 @@ char* Grow(char* bytes, std::size_t capacity, const std::string& fileName)
 TTextFile::TTextFile(std::unique_ptr<char, FreeBytes> bytes, std::size_t size)
     : bytes_(std::move(bytes)), size_(size)
 {
+    std::memset(bytes_.get() + size_, 0, kReadPadding);
     IndexLines();
 }
 
@@ -70,8 +38,8 @@ TTextFile::TTextFile(std::unique_ptr<char, FreeBytes> bytes, std::size_t size)
 std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName,
                                                  const TReadProgress& progress)
 {
-    const TOpenFile file(fileName);
-    std::size_t capacity = RegularFileSize(file.Descriptor(), fileName);
+    TInputFile file(fileName);
+    std::size_t capacity = file.Size();
     std::unique_ptr<char, FreeBytes> bytes(Grow(nullptr, capacity, fileName));
     std::size_t size = 0;
     for (;;) {
@@ -79,24 +47,19 @@ std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName,
             capacity += std::max(capacity / 2, kReadChunk);
             bytes.reset(Grow(bytes.release(), capacity, fileName));
         }
-        const std::size_t wanted = std::min(capacity - size, kReadChunk);
-        const ssize_t got = SystemCalls().read(file.Descriptor(), bytes.get() + size, wanted);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw EFOpenError(fileName, errno);
+        const std::size_t got = file.ReadSome(bytes.get() + size, std::min(capacity - size, kReadChunk));
         if (got == 0)
             break;
-        size += static_cast<std::size_t>(got);
+        size += got;
         if (progress)
-            progress(size, std::max(size, capacity));
+            progress(size, std::max(size, file.Size()));
     }
     return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), size));
 }
 
 std::shared_ptr<const TTextFile> TTextFile::FromBytes(std::string_view text)
 {
-    std::unique_ptr<char, FreeBytes> bytes(static_cast<char*>(std::malloc(std::max<std::size_t>(text.size(), 1))));
+    std::unique_ptr<char, FreeBytes> bytes(static_cast<char*>(std::malloc(text.size() + kReadPadding)));
     if (!bytes)
         throw std::bad_alloc();
     std::memcpy(bytes.get(), text.data(), text.size());
@@ -146,34 +109,6 @@ std::string_view TTextFile::Line(std::size_t index) const
         --end;
     }
     return {bytes + start, end - start};
-}
-
-std::string_view FieldOf(std::string_view line, std::size_t index)
-{
-    std::size_t start = 0;
-    for (; index > 0; --index) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos)
-            return {};
-        start = tab + 1;
-    }
-    const std::size_t tab = line.find('\t', start);
-    return line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-}
-
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields)
-{
-    fields.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return;
-        }
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
 }
 
 }  // namespace quorbel

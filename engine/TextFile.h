@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Fields.h"
+#include "InputFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,11 +22,11 @@ using TReadProgress = std::function<void(std::uint64_t done, std::uint64_t total
 // loaded file costs little more than its size and no allocation per cell.
 //
 // A line ends at CR LF, a lone CR or a lone LF; a line break at the very end
-// adds no line. NUL is an ordinary byte.
+// adds no line. NUL is an ordinary byte. The bytes are followed by
+// kReadPadding readable bytes.
 class TTextFile {
 public:
-    // Reads a regular file whole; anything else (a folder, a FIFO, a device)
-    // is refused, so that reading can neither hang nor run without end.
+    // Reads a regular file whole, to its end even if it grows meanwhile.
     static std::shared_ptr<const TTextFile> Read(const std::string& fileName,
                                                  const TReadProgress& progress = {});
     static std::shared_ptr<const TTextFile> FromBytes(std::string_view bytes);
@@ -45,11 +48,5 @@ private:
     // One entry per line, then the position after the last line's break.
     std::vector<std::uint64_t> lineStarts_;
 };
-
-// The index-th tab-separated field of a line, or an empty view past its end.
-std::string_view FieldOf(std::string_view line, std::size_t index);
-
-// Cuts a line at every tab into fields, byte for byte.
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields);
 
 }  // namespace quorbel

@@ -1,0 +1,51 @@
+#include "Fields.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace quorbel {
+
+// Sixteen bytes are compared with a tab at once: fields are mostly a few
+// bytes long, so a call or a branch per byte would cost more than the data.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    const char* const data = line.data();
+    const std::size_t size = line.size();
+    std::size_t start = 0;
+    std::size_t i = 0;
+    const auto cut = [&](std::size_t tab) {
+        fields.emplace_back(data + start, tab - start);
+        start = tab + 1;
+    };
+#ifdef __SSE2__
+    const __m128i tabs = _mm_set1_epi8('\t');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tabs))); mask != 0;
+             mask &= mask - 1)
+            cut(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\t')
+            cut(i);
+    }
+    fields.emplace_back(data + start, size - start);
+}
+
+std::string_view FieldOf(std::string_view line, std::size_t index)
+{
+    std::size_t start = 0;
+    for (; index > 0; --index) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos)
+            return {};
+        start = tab + 1;
+    }
+    const std::size_t tab = line.find('\t', start);
+    return line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+}
+
+}  // namespace quorbel

@@ -1,0 +1,126 @@
+#include "StreamMerge.h"
+
+#include "Errors.h"
+#include "Fields.h"
+#include "LineReader.h"
+#include "MappedRow.h"
+#include "Titles.h"
+
+#include <algorithm>
+
+namespace quorbel {
+
+namespace {
+
+// What the first reading learned of one file that adds rows.
+struct TFilePlan {
+    std::string name;
+    std::string titleLine;
+    std::vector<std::int32_t> columns;  // the table column of each file column
+};
+
+// The title row as it stands after each file, entry 0 for the label column.
+class TTitleRow {
+public:
+    TTitleRow() : titles_(1) {}
+
+    // Maps the file's titles; a file with rows then widens the table and
+    // lends each column it fills its title's letter case.
+    std::vector<std::int32_t> Append(std::vector<std::string> titles, bool hasRows)
+    {
+        const std::vector<std::string_view> current(titles_.begin(), titles_.end());
+        T2dVariantArrayDouble map = MapTitles(std::move(titles), current);
+        std::vector<std::int32_t>& columns = map.Values.front();
+        if (!hasRows)
+            return {};
+        const std::int32_t width = *std::max_element(columns.begin(), columns.end());
+        if (static_cast<std::size_t>(width) + 1 > titles_.size())
+            titles_.resize(static_cast<std::size_t>(width) + 1);
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            titles_[static_cast<std::size_t>(columns[k])] = std::move(map.ColNames[k]);
+        return columns;
+    }
+
+    std::size_t ColCount() const { return titles_.size(); }
+
+    void Write(TOutputBuffer& output) const
+    {
+        for (std::size_t c = 1; c < titles_.size(); ++c) {
+            if (c > 1)
+                output.Append('\t');
+            output.Append(titles_[c]);
+        }
+        output.Append(std::string_view("\r\n"));
+    }
+
+private:
+    std::vector<std::string> titles_;
+};
+
+std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames, TTitleRow& titleRow)
+{
+    std::vector<TFilePlan> plans;
+    for (const std::string& name : fileNames) {
+        TLineReader reader(name);
+        std::string_view titleLine;
+        if (!reader.Next(titleLine))
+            throw EListError(0);
+        std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
+        std::string_view firstRow;
+        TFilePlan plan{name, std::string(titleLine), {}};
+        const bool hasRows = reader.Next(firstRow);
+        plan.columns = titleRow.Append(std::move(titles), hasRows);
+        if (hasRows)
+            plans.push_back(std::move(plan));
+    }
+    return plans;
+}
+
+// For each column position from 1 on, the file field that lands there; the
+// last field wins where two land in one column.
+std::vector<std::int32_t> FieldOfColumn(const TFilePlan& plan, std::size_t colCount)
+{
+    std::vector<std::int32_t> fieldOfColumn(colCount - 1, -1);
+    for (std::size_t field = 0; field < plan.columns.size(); ++field)
+        fieldOfColumn[static_cast<std::size_t>(plan.columns[field] - 1)] = static_cast<std::int32_t>(field);
+    return fieldOfColumn;
+}
+
+void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output,
+              const std::function<void(const TLineReader&)>& progress)
+{
+    const std::vector<std::int32_t> fieldOfColumn = FieldOfColumn(plan, colCount);
+    TLineReader reader(plan.name);
+    std::string_view line;
+    if (!reader.Next(line) || line != plan.titleLine)
+        throw EFileChanged(plan.name);
+    std::vector<std::string_view> fields;
+    bool anyRow = false;
+    for (std::uint64_t count = 1; reader.Next(line); ++count) {
+        anyRow = true;
+        SplitFields(line, fields);
+        WriteMappedRow(fields, fieldOfColumn, output);
+        if (progress && count % 65536 == 0)
+            progress(reader);
+    }
+    if (!anyRow)
+        throw EFileChanged(plan.name);
+}
+
+}  // namespace
+
+void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& output, const TMergeProgress& progress)
+{
+    TTitleRow titleRow;
+    const std::vector<TFilePlan> plans = ReadTitleLines(fileNames, titleRow);
+    titleRow.Write(output);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        std::function<void(const TLineReader&)> report;
+        if (progress)
+            report = [&](const TLineReader& reader) { progress(i + 1, plans.size(), reader.Done(), reader.Size()); };
+        CopyRows(plans[i], titleRow.ColCount(), output, report);
+    }
+    output.Flush();
+}
+
+}  // namespace quorbel

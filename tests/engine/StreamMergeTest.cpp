@@ -1,0 +1,129 @@
+#include "Errors.h"
+#include "Reader.h"
+#include "ResultWriter.h"
+#include "StreamMerge.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <random>
+
+namespace {
+
+// The two ways to merge: through the table, as the window loads file after
+// file and saves, and streaming, as quorbel-merge does. Both must write the
+// same bytes or fail with the same message.
+class MergePaths : public testing::Test {
+protected:
+    std::vector<std::string> Files(const std::vector<std::string>& texts)
+    {
+        std::vector<std::string> names;
+        for (const std::string& text : texts)
+            names.push_back(folder.Write("in" + std::to_string(names.size()) + ".txt", text));
+        return names;
+    }
+
+    template <typename Merge>
+    std::string Output(const std::string& name, Merge merge)
+    {
+        const std::string path = folder.Path(name);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        try {
+            quorbel::TOutputBuffer output(fd);
+            merge(output);
+        } catch (const quorbel::EQuorbelError& error) {
+            close(fd);
+            return std::string("error: ") + error.what();
+        }
+        close(fd);
+        return TTempFolder::Read(path);
+    }
+
+    std::string ThroughTheTable(const std::vector<std::string>& names)
+    {
+        return Output("table.out", [&](quorbel::TOutputBuffer& output) {
+            quorbel::TMergedTable table;
+            for (const std::string& name : names)
+                quorbel::LoadFiles(table, {name});
+            quorbel::WriteTable(table, output);
+        });
+    }
+
+    std::string Streaming(const std::vector<std::string>& names)
+    {
+        return Output("stream.out",
+                      [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
+    }
+
+    void ExpectSameBytes(const std::vector<std::string>& texts)
+    {
+        const std::vector<std::string> names = Files(texts);
+        const std::string table = ThroughTheTable(names);
+        EXPECT_EQ(Streaming(names), table) << testing::PrintToString(texts);
+    }
+
+    TTempFolder folder;
+};
+
+TEST_F(MergePaths, WriteTheSameBytes)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"Temp\tSal\r\n1\t2\r\n", "sal\tO2\n3\t4\n", "TEMP\n5"},
+        {"A\n", "a\tB\n1\t2\n", "B\n"},
+        {"A\ta\tA\n1\t2\t3\t4\n\n5\n", "a (COPY)\tX (Copy)\tX\tx\n1\t2\t3\t4\n"},
+        {"\tx\t\t\n1\t2\t3\t4\t5\n", "Empty column 2\n9\n"},
+        {"a\n\r\rb\r\n\r\n", "A\r\r\n1\r"},
+        {std::string("A\0\tB\n1\0\t\0\n", 11)},
+        {"Temp\tTemp \n1\t2\n", "temp \n3\n"},
+        {"Température\n1\n", "TEMPÉRATURE\tÄnderung\n2\t3\n", "änderung\n4\n"},
+        {"\xEF\xBB\xBFid\tv\n1\t2\n", "id\n3\n"},
+        {"x\n1"},
+    };
+    for (const auto& texts : cases)
+        ExpectSameBytes(texts);
+}
+
+TEST_F(MergePaths, FailTheSameWay)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"A\n1\n", ""},
+        {"A\n1\n", "\r\n2\n"},
+        {"", "A\n1\n"},
+    };
+    for (const auto& texts : cases)
+        ExpectSameBytes(texts);
+    const std::vector<std::string> missing{folder.Path("missing.txt")};
+    EXPECT_EQ(Streaming(missing), ThroughTheTable(missing));
+}
+
+TEST_F(MergePaths, AgreeAcrossTheReadersBufferEdges)
+{
+    const std::size_t buffer = std::size_t{4} << 20;
+    const auto xs = [](std::size_t count) { return std::string(count, 'x'); };
+    // A CR as the last byte of the first piece read, then LF or CR.
+    ExpectSameBytes({"A\tB\r\n" + xs(buffer - 6) + "\r\n1\t2\r\n"});
+    ExpectSameBytes({"A\tB\r" + xs(buffer - 5) + "\r\r\n1\t2\r"});
+    // Lines longer than the buffer, in the rows and in the titles.
+    ExpectSameBytes({"A\tB\n" + xs(2 * buffer) + "\t" + xs(buffer) + "\n3\t4"});
+    ExpectSameBytes({xs(buffer + 1) + "\t" + xs(buffer) + "\n1\t2\n"});
+}
+
+TEST_F(MergePaths, AgreeOnRandomFiles)
+{
+    std::mt19937 random(3);
+    const char alphabet[] = {'a', 'A', 'b', '\t', '\t', '\r', '\n', ' ', '\0', '\xC3', '\xA4', '\x84'};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> texts(1 + random() % 4);
+        for (std::string& text : texts) {
+            text.resize(random() % 40);
+            for (char& c : text)
+                c = alphabet[random() % sizeof alphabet];
+        }
+        ExpectSameBytes(texts);
+    }
+}
+
+}  // namespace
