@@ -1,5 +1,6 @@
 #include "LineReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorbel {
@@ -10,9 +11,13 @@ constexpr std::size_t kBufferSize = std::size_t{4} << 20;
 
 }  // namespace
 
+// Small files get a buffer their size, so that reading many of them costs
+// no more than their bytes.
 TLineReader::TLineReader(const std::string& fileName)
-    : file_(fileName), buffer_(new char[kBufferSize + kReadPadding]()), capacity_(kBufferSize)
+    : file_(fileName), capacity_(std::clamp<std::size_t>(file_.Size() + 1, 4096, kBufferSize))
 {
+    buffer_.reset(new char[capacity_ + kReadPadding]);
+    std::memset(buffer_.get() + capacity_, 0, kReadPadding);
 }
 
 // The position of the next `wanted` at or after begin_, or end_ if the
@@ -56,8 +61,9 @@ void TLineReader::Refill()
 {
     std::size_t rest = end_ - begin_;
     if (rest == capacity_) {
-        std::unique_ptr<char[]> grown(new char[2 * capacity_ + kReadPadding]());
+        std::unique_ptr<char[]> grown(new char[2 * capacity_ + kReadPadding]);
         std::memcpy(grown.get(), buffer_.get() + begin_, rest);
+        std::memset(grown.get() + 2 * capacity_, 0, kReadPadding);
         buffer_ = std::move(grown);
         capacity_ *= 2;
     } else {

@@ -30,8 +30,8 @@ private:
     std::size_t Find(std::size_t& cached, char wanted);
 
     TInputFile file_;
-    std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::size_t nextLf_ = kUnknown;

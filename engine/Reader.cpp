@@ -16,7 +16,12 @@ std::vector<std::string_view> TitleRow(const TMergedTable& table)
 void GetFileOfList(const TMergedTable& table, const std::string& fileName, T2dVariantArrayString& block,
                    int titleLine, int firstDataLine, const TReadProgress& progress)
 {
-    const auto file = TTextFile::Read(fileName, progress);
+    FillBlock(table, TTextFile::Read(fileName, progress), fileName, block, titleLine, firstDataLine);
+}
+
+void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>& file, const std::string& fileName,
+               T2dVariantArrayString& block, int titleLine, int firstDataLine)
+{
     const auto titleIndex = static_cast<std::size_t>(titleLine - 1);
     if (titleIndex >= file->LineCount())
         throw EListError(titleLine - 1);

@@ -20,6 +20,10 @@ std::vector<std::string_view> TitleRow(const TMergedTable& table);
 void GetFileOfList(const TMergedTable& table, const std::string& fileName, T2dVariantArrayString& block,
                    int titleLine, int firstDataLine, const TReadProgress& progress = {});
 
+// The same for a file already read.
+void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>& file, const std::string& fileName,
+               T2dVariantArrayString& block, int titleLine, int firstDataLine);
+
 // What a load tells the window while it runs.
 struct TLoadObserver {
     // Reading file number `file` (from 1, in reading order) of `files`.

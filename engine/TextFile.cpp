@@ -12,6 +12,7 @@ namespace quorbel {
 namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{16} << 20;
+constexpr std::size_t kGrowth = std::size_t{1} << 20;
 
 char* Grow(char* bytes, std::size_t capacity, const std::string& fileName)
 {
@@ -39,12 +40,13 @@ std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName,
                                                  const TReadProgress& progress)
 {
     TInputFile file(fileName);
-    std::size_t capacity = file.Size();
+    // One byte more than the file holds, so the end shows without a copy.
+    std::size_t capacity = file.Size() + 1;
     std::unique_ptr<char, FreeBytes> bytes(Grow(nullptr, capacity, fileName));
     std::size_t size = 0;
     for (;;) {
         if (size == capacity) {
-            capacity += std::max(capacity / 2, kReadChunk);
+            capacity += std::max(capacity / 2, kGrowth);
             bytes.reset(Grow(bytes.release(), capacity, fileName));
         }
         const std::size_t got = file.ReadSome(bytes.get() + size, std::min(capacity - size, kReadChunk));

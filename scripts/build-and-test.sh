@@ -13,3 +13,15 @@ ctest --test-dir build -j2 --output-on-failure
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORBEL_SANITIZE=ON
 cmake --build build-sanitize -j2
 ctest --test-dir build-sanitize -j2 --output-on-failure
+
+# Each fuzz target for a minute, from its seed corpus and every input that
+# once crashed; a crash, leak or broken promise fails the run.
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORBEL_FUZZ=ON
+cmake --build build-fuzz -j2 --target fuzz_one fuzz_files
+for target in fuzz_one fuzz_files; do
+  corpus=$(mktemp -d)
+  cp tests/fuzz/corpus/"$target"/* tests/fuzz/regressions/* "$corpus"/
+  TMPDIR=${TMPDIR:-/tmp} build-fuzz/tests/fuzz/"$target" -max_total_time=60 -max_len=4096 \
+    -artifact_prefix=build-fuzz/"$target"- "$corpus"
+  rm -rf "$corpus"
+done
