@@ -26,13 +26,13 @@ void TMergedTable::SetRowCount(Index count)
     if (count <= fixedRows_)
         fixedRows_ = count - 1;
     if (count <= RowCount()) {
-        rows_.resize(static_cast<std::size_t>(count - 1));
+        rows_.erase(rows_.begin() + (count - 1), rows_.end());
         return;
     }
-    const auto added = static_cast<std::uint32_t>(count - RowCount());
-    const auto segment = static_cast<std::uint32_t>(segments_.size());
+    const auto added = static_cast<std::uint64_t>(count - RowCount());
+    const std::size_t segment = segments_.size();
     segments_.push_back(TSegment{});
-    for (std::uint32_t line = 0; line < added; ++line)
+    for (std::uint64_t line = 0; line < added; ++line)
         rows_.push_back(TRowRef{segment, line});
 }
 
@@ -64,8 +64,7 @@ void TMergedTable::AddColumns(Index count)
 
 std::uint64_t TMergedTable::RowKey(Index r) const
 {
-    const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
-    return (std::uint64_t{row.segment} << 32) | row.line;
+    return rows_[static_cast<std::size_t>(r - 1)].Key();
 }
 
 const std::string* TMergedTable::EditedCell(Index r, ColumnId column) const
@@ -78,19 +77,19 @@ const std::string* TMergedTable::EditedCell(Index r, ColumnId column) const
 
 std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const
 {
-    const TSegment& segment = segments_[row.segment];
+    const TSegment& segment = segments_[row.Segment()];
     if (column == 0) {
         if (!segment.file)
             return {};
         scratch.label.resize(24);
-        const auto label = segment.firstLabel + row.line;
+        const auto label = segment.firstLabel + row.Line();
         const auto end = std::to_chars(scratch.label.data(), scratch.label.data() + scratch.label.size(), label).ptr;
         return {scratch.label.data(), static_cast<std::size_t>(end - scratch.label.data())};
     }
     if (column >= segment.fieldOfColumnId.size() || segment.fieldOfColumnId[column] < 0)
         return {};
     const auto field = static_cast<std::size_t>(segment.fieldOfColumnId[column]);
-    return FieldOf(segment.file->Line(segment.firstLine + row.line), field);
+    return FieldOf(segment.file->Line(segment.firstLine + row.Line()), field);
 }
 
 std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& scratch) const
@@ -133,9 +132,9 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
         return;
     }
     const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
-    const TSegment& segment = segments_[row.segment];
+    const TSegment& segment = segments_[row.Segment()];
     if (segment.file)
-        SplitFields(segment.file->Line(segment.firstLine + row.line), scratch.fields);
+        SplitFields(segment.file->Line(segment.firstLine + row.Line()), scratch.fields);
     const bool anyEdits = !editedCells_.empty();
     for (const ColumnId column : columns_) {
         if (const std::string* edited = anyEdits ? EditedCell(r, column) : nullptr) {
@@ -154,16 +153,16 @@ bool TMergedTable::RowLine(Index r, std::string_view& line, std::span<const std:
                            TLineMaps& maps) const
 {
     const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
-    const TSegment& segment = segments_[row.segment];
+    const TSegment& segment = segments_[row.Segment()];
     if (!segment.file || (!editedRows_.empty() && editedRows_.count(RowKey(r)) != 0))
         return false;
-    if (maps.bySegment.size() <= row.segment) {
+    if (maps.bySegment.size() <= row.Segment()) {
         maps.bySegment.resize(segments_.size());
         maps.known.resize(segments_.size());
     }
-    std::vector<std::int32_t>& map = maps.bySegment[row.segment];
-    if (!maps.known[row.segment]) {
-        maps.known[row.segment] = true;
+    std::vector<std::int32_t>& map = maps.bySegment[row.Segment()];
+    if (!maps.known[row.Segment()]) {
+        maps.known[row.Segment()] = true;
         for (std::size_t c = 1; c < columns_.size(); ++c) {
             const ColumnId column = columns_[c];
             const bool loaded = column != 0 && column < segment.fieldOfColumnId.size();
@@ -175,7 +174,7 @@ bool TMergedTable::RowLine(Index r, std::string_view& line, std::span<const std:
     }
     if (map.size() + 1 != columns_.size())
         return false;
-    line = segment.file->Line(segment.firstLine + row.line);
+    line = segment.file->Line(segment.firstLine + row.Line());
     fieldOfColumn = map;
     return true;
 }
@@ -237,11 +236,11 @@ void TMergedTable::WriteSingleFileToStringGrid(T2dVariantArrayString block)
     TSegment segment{values.File(), values.FirstLine(), first, std::vector<std::int32_t>(titles_.size(), -1)};
     for (Index k = 0; k < width; ++k)
         segment.fieldOfColumnId[columns_[static_cast<std::size_t>(k + 1)]] = values.FieldOfColumn()[static_cast<std::size_t>(k)];
-    const auto segmentIndex = static_cast<std::uint32_t>(segments_.size());
+    const std::size_t segmentIndex = segments_.size();
     segments_.push_back(std::move(segment));
     rows_.reserve(rows_.size() + rowCount);
     for (std::size_t i = 0; i < rowCount; ++i)
-        rows_.push_back(TRowRef{segmentIndex, static_cast<std::uint32_t>(i)});
+        rows_.push_back(TRowRef{segmentIndex, i});
     if (RowCount() > 1)
         fixedRows_ = 1;
     if (ColCount() > 1)

@@ -79,9 +79,17 @@ private:
         Index firstLabel = 0;
         std::vector<std::int32_t> fieldOfColumnId;
     };
-    struct TRowRef {
-        std::uint32_t segment;
-        std::uint32_t line;
+    // A row's block and its line there in 64 bits: 24 for the block (one
+    // per load), 40 for the line, so no file is too long to be referred to.
+    class TRowRef {
+    public:
+        TRowRef(std::size_t segment, std::uint64_t line) : bits_((std::uint64_t{segment} << 40) | line) {}
+        std::size_t Segment() const { return static_cast<std::size_t>(bits_ >> 40); }
+        std::uint64_t Line() const { return bits_ & ((std::uint64_t{1} << 40) - 1); }
+        std::uint64_t Key() const { return bits_; }
+
+    private:
+        std::uint64_t bits_;
     };
 
     struct TCellKey {
