@@ -1,0 +1,674 @@
+#include "Errors.h"
+#include "ProgramNotice.h"
+#include "ScriptedDialogs.h"
+#include "uQuorbelMainForm.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cerrno>
+#include <memory>
+
+// Drives the real main window as its user would, with a script answering
+// its dialogs and message boxes.
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithAboutWindowThenEmptyTable();
+    void offersEveryCommandInMenuAndToolbar_data();
+    void offersEveryCommandInMenuAndToolbar();
+    void reachesMenuEntriesByAccessKeys_data();
+    void reachesMenuEntriesByAccessKeys();
+    void setsUpFileDialogs();
+
+    void loadsFilesLastFirst();
+    void loadsDroppedFilesLikeLoad();
+    void keepsItsOwnListWhenLoadStartsAnother();
+    void keepsColumnWidthsWhenLoadAddsRows();
+    void showsLoadErrorAndKeepsWhatWasAppended_data();
+    void showsLoadErrorAndKeepsWhatWasAppended();
+    void changesNothingWhenDialogsAreCancelled();
+
+    void clearsOnlyOnYes_data();
+    void clearsOnlyOnYes();
+    void savesTableUnderChosenName();
+    void overwritesOnlyOnYes_data();
+    void overwritesOnlyOnYes();
+    void showsErrorWhenSavingToFolder();
+
+    void editsCell_data();
+    void editsCell();
+    void storesEditInEncodingShown_data();
+    void storesEditInEncodingShown();
+    void neverPutsBreaksIntoCell();
+    void savesMovedColumnsAndRowsInNewOrder();
+    void copiesSelectedRangeAsTabSeparatedText();
+
+    void showsAboutWindowAndDestroysIt();
+    void terminatesAtOnce();
+
+private:
+    QString WriteFile(const QString& name, const QByteArray& bytes) const;
+    void Start();
+    void Trigger(const char* action);
+    void Load(const QStringList& names);
+    QTableView* Grid() const;
+    QStringList Titles() const;
+    QStringList Row(int row) const;
+    QStringList Labels() const;
+    void Type(const QString& keys);
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TfrmQuorbelMainForm> window_;
+    TScriptedDialogs* dialogs_ = nullptr;
+};
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QPoint SectionCentre(const QHeaderView& header, int section)
+{
+    const int along = header.sectionViewportPosition(section) + header.sectionSize(section) / 2;
+    return header.orientation() == Qt::Horizontal ? QPoint(along, header.height() / 2)
+                                                  : QPoint(header.width() / 2, along);
+}
+
+// Drags a heading the way the mouse does, from one section onto another.
+void DragSection(QHeaderView& header, int from, int to)
+{
+    QWidget* port = header.viewport();
+    const QPoint start = SectionCentre(header, from);
+    // Past the target's middle, where the header decides to put it there.
+    const int past = header.sectionSize(to) / 4 * (to > from ? 1 : -1);
+    const QPoint end = SectionCentre(header, to) +
+                       (header.orientation() == Qt::Horizontal ? QPoint(past, 0) : QPoint(0, past));
+    QTest::mousePress(port, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, start + (end - start) * step / 4, port->mapToGlobal(start),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+    }
+    QTest::mouseRelease(port, Qt::LeftButton, {}, end);
+}
+
+}  // namespace
+
+void MainFormTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+}
+
+void MainFormTest::cleanup()
+{
+    window_.reset();
+    folder_.reset();
+}
+
+QString MainFormTest::WriteFile(const QString& name, const QByteArray& bytes) const
+{
+    const QString path = folder_->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void MainFormTest::Start()
+{
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    CloseAboutWhenShown();
+    window_ = std::make_unique<TfrmQuorbelMainForm>(std::move(dialogs));
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void MainFormTest::Trigger(const char* action)
+{
+    window_->findChild<QAction*>(QLatin1String(action))->trigger();
+}
+
+void MainFormTest::Load(const QStringList& names)
+{
+    dialogs_->files.push_back(names);
+    Trigger("acLoadVeri");
+}
+
+QTableView* MainFormTest::Grid() const
+{
+    return window_->findChild<QTableView*>(QStringLiteral("sgMergedSummary"));
+}
+
+QStringList MainFormTest::Titles() const
+{
+    QStringList titles;
+    const QAbstractItemModel* model = Grid()->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        titles << model->headerData(column, Qt::Horizontal).toString();
+    return titles;
+}
+
+QStringList MainFormTest::Row(int row) const
+{
+    QStringList cells;
+    const QAbstractItemModel* model = Grid()->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells << model->index(row, column).data().toString();
+    return cells;
+}
+
+QStringList MainFormTest::Labels() const
+{
+    QStringList labels;
+    const QAbstractItemModel* model = Grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        labels << model->headerData(row, Qt::Vertical).toString();
+    return labels;
+}
+
+// Keys as the user types them into whatever has the focus: plain characters,
+// or <Name> for F2, Enter, Esc, Backspace, Delete and a click on the current
+// cell.
+void MainFormTest::Type(const QString& keys)
+{
+    static const QHash<QString, Qt::Key> named{{"F2", Qt::Key_F2},
+                                               {"Enter", Qt::Key_Return},
+                                               {"Esc", Qt::Key_Escape},
+                                               {"Backspace", Qt::Key_Backspace},
+                                               {"Delete", Qt::Key_Delete}};
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid();
+        if (keys[i] != QLatin1Char('<')) {
+            // Any character, also one no key code of the test library names.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(keys[i]));
+            QApplication::sendEvent(target, &press);
+            continue;
+        }
+        const qsizetype end = keys.indexOf(QLatin1Char('>'), i);
+        const QString name = keys.mid(i + 1, end - i - 1);
+        i = end;
+        if (name == QLatin1String("Click")) {
+            QTableView* grid = Grid();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+            QTRY_VERIFY(grid->findChild<QLineEdit*>());
+        } else {
+            QTest::keyClick(target, named.value(name));
+        }
+    }
+}
+
+void MainFormTest::startsWithAboutWindowThenEmptyTable()
+{
+    bool mainWindowShown = true;
+    QString titleMeanwhile;
+    CloseAboutWhenShown([&](TfrmQuorbelAbout& about) {
+        auto* window = qobject_cast<QMainWindow*>(about.parentWidget());
+        mainWindowShown = !window || window->isVisible();
+        titleMeanwhile = window ? window->windowTitle() : QString();
+    });
+    TfrmQuorbelMainForm window;
+    QVERIFY(!mainWindowShown);
+    QCOMPARE(titleMeanwhile, QStringLiteral("Spreadsheet Quorbel  v0.9.0.3  ") + kAuthorNotice);
+    QVERIFY(window.findChildren<TfrmQuorbelAbout*>().isEmpty());
+
+    const auto* grid = window.findChild<QTableView*>(QStringLiteral("sgMergedSummary"));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->columnCount(), 1);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString());
+    QVERIFY(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+    QVERIFY(grid->horizontalHeader()->isHidden());
+    QVERIFY(grid->verticalHeader()->isHidden());
+    QCOMPARE(window.minimumSize(), QSize(180, 180));
+    QCOMPARE(grid->horizontalHeader()->defaultSectionSize(), 90);
+    QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 24);
+}
+
+void MainFormTest::offersEveryCommandInMenuAndToolbar_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("load") << "acLoadVeri" << "LoadVeri" << "&File" << "&Load file(s)" << "btLoad";
+    QTest::newRow("save") << "acSaveVeri" << "SaveVeri" << "&File" << "&Save result" << "btSave";
+    QTest::newRow("clear") << "acClearDataTable" << "ClearVeriData" << "&Data" << "&Clear data table"
+                           << "tbClearTable";
+    QTest::newRow("about") << "acAboutScreen" << "About" << "?" << "&About" << "";
+    QTest::newRow("terminate") << "acTerminateProgram" << "Terminate program" << "&Program"
+                               << "&Terminate program" << "";
+}
+
+void MainFormTest::offersEveryCommandInMenuAndToolbar()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, caption);
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    QFETCH(QString, button);
+    Start();
+    auto* command = window_->findChild<QAction*>(action);
+    QVERIFY(command);
+    QCOMPARE(command->text(), caption);
+    QVERIFY(command->shortcut().isEmpty());
+    QCOMPARE(command->icon().isNull(), action == QLatin1String("acTerminateProgram"));
+
+    QAction* entryAction = nullptr;
+    for (QAction* title : window_->menuBar()->actions()) {
+        if (title->text() != menu)
+            continue;
+        for (QAction* candidate : title->menu()->actions()) {
+            if (candidate->text() == entry)
+                entryAction = candidate;
+        }
+    }
+    QVERIFY(entryAction);
+    QSignalSpy triggered(command, &QAction::triggered);
+    dialogs_->answers.push_back(PressButton(QStringLiteral("&Nein")));
+    if (action == QLatin1String("acAboutScreen"))
+        CloseAboutWhenShown();
+    entryAction->trigger();
+    QCOMPARE(triggered.count(), 1);
+
+    if (!button.isEmpty()) {
+        auto* toolButton = window_->findChild<QToolButton*>(button);
+        QVERIFY(toolButton);
+        QCOMPARE(toolButton->defaultAction(), command);
+        QCOMPARE(toolButton->size(), QSize(30, 30));
+        QVERIFY(toolButton->toolButtonStyle() == Qt::ToolButtonIconOnly);
+    }
+}
+
+void MainFormTest::reachesMenuEntriesByAccessKeys_data()
+{
+    QTest::addColumn<int>("menuKey");
+    QTest::addColumn<int>("entryKey");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Alt+P, T") << int(Qt::Key_P) << int(Qt::Key_T) << "acTerminateProgram";
+    QTest::newRow("Alt+F, L") << int(Qt::Key_F) << int(Qt::Key_L) << "acLoadVeri";
+    QTest::newRow("Alt+F, S") << int(Qt::Key_F) << int(Qt::Key_S) << "acSaveVeri";
+    QTest::newRow("Alt+D, C") << int(Qt::Key_D) << int(Qt::Key_C) << "acClearDataTable";
+}
+
+void MainFormTest::reachesMenuEntriesByAccessKeys()
+{
+    QFETCH(int, menuKey);
+    QFETCH(int, entryKey);
+    QFETCH(QString, action);
+    Start();
+    QSignalSpy triggered(window_->findChild<QAction*>(action), &QAction::triggered);
+    dialogs_->answers.push_back(PressButton(QStringLiteral("&Nein")));
+    QTest::keyClick(window_.get(), Qt::Key(menuKey), Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(entryKey));
+    QTRY_COMPARE(triggered.count(), 1);
+}
+
+void MainFormTest::setsUpFileDialogs()
+{
+    Start();
+    const auto* open = window_->findChild<QFileDialog*>(QStringLiteral("dlgOpenCasys"));
+    QVERIFY(open);
+    QCOMPARE(open->nameFilters(), QStringList{QStringLiteral("Text files (*.txt)")});
+    QCOMPARE(open->fileMode(), QFileDialog::ExistingFiles);
+    QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+    const auto* save = window_->findChild<QFileDialog*>(QStringLiteral("dlgSaveCasys"));
+    QVERIFY(save);
+    QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(save->defaultSuffix().isEmpty());
+    QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+void MainFormTest::loadsFilesLastFirst()
+{
+    Start();
+    Load({WriteFile("first.txt", "A\tB\r\n1\t2\r\n"), WriteFile("second.txt", "b\tC\r\n3\t4\r\n5\t6\r\n")});
+    QCOMPARE(dialogs_->fileDialogs, std::vector<QString>{"dlgOpenCasys"});
+    QCOMPARE(Titles(), (QStringList{"B", "C", "A"}));
+    QCOMPARE(Labels(), (QStringList{"1", "2", "3"}));
+    QCOMPARE(Row(0), (QStringList{"3", "4", ""}));
+    QCOMPARE(Row(1), (QStringList{"5", "6", ""}));
+    QCOMPARE(Row(2), (QStringList{"2", "", "1"}));
+    QVERIFY(Grid()->horizontalHeader()->isVisible());
+    QVERIFY(Grid()->verticalHeader()->isVisible());
+    QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(0, 0));
+    QVERIFY(window_->statusBar()->currentMessage().isEmpty());
+}
+
+void MainFormTest::loadsDroppedFilesLikeLoad()
+{
+    Start();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(WriteFile("first.txt", "A\r\n1\r\n")),
+                   QUrl::fromLocalFile(WriteFile("second.txt", "B\r\n2\r\n"))});
+    const QPoint centre = window_->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &drop);
+    QTRY_COMPARE(Titles(), (QStringList{"B", "A"}));
+    QCOMPARE(Row(0), (QStringList{"2", ""}));
+}
+
+void MainFormTest::keepsItsOwnListWhenLoadStartsAnother()
+{
+    Start();
+    const QStringList first{WriteFile("a.txt", "V\r\na\r\n"), WriteFile("b.txt", "V\r\nb\r\n"),
+                            WriteFile("c.txt", "V\r\nc\r\n")};
+    dialogs_->files = {first, {WriteFile("d.txt", "V\r\nd\r\n")}};
+    // Runs while the first load lets events through after its first file.
+    QTimer::singleShot(0, window_.get(), [this] { Trigger("acLoadVeri"); });
+    Trigger("acLoadVeri");
+    QVERIFY(dialogs_->boxes.empty());
+    QStringList values;
+    for (int row = 0; row < Grid()->model()->rowCount(); ++row)
+        values << Row(row).front();
+    QCOMPARE(values, (QStringList{"c", "d", "b", "a"}));
+}
+
+void MainFormTest::keepsColumnWidthsWhenLoadAddsRows()
+{
+    Start();
+    Load({WriteFile("first.txt", "A\tB\r\n1\t2\r\n")});
+    Grid()->horizontalHeader()->resizeSection(1, 150);
+    Load({WriteFile("second.txt", "C\r\n3\r\n")});
+    QCOMPARE(Titles(), (QStringList{"A", "B", "C"}));
+    QCOMPARE(Grid()->horizontalHeader()->sectionSize(1), 150);
+    QCOMPARE(Grid()->horizontalHeader()->sectionSize(2), 90);
+}
+
+void MainFormTest::showsLoadErrorAndKeepsWhatWasAppended_data()
+{
+    QTest::addColumn<QString>("badName");
+    QTest::addColumn<QByteArray>("badBytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing file") << "missing.txt" << QByteArray() << "Datei %1 kann nicht ge\u00F6ffnet werden. %2.";
+    QTest::newRow("empty file") << "empty.txt" << QByteArray("")
+                                << "Listenindex \u00FCberschreitet das Maximum (0)";
+    QTest::newRow("empty title line") << "untitled.txt" << QByteArray("\r\n1\t2\r\n")
+                                      << "Listenindex \u00FCberschreitet das Maximum (-1)";
+}
+
+void MainFormTest::showsLoadErrorAndKeepsWhatWasAppended()
+{
+    QFETCH(QString, badName);
+    QFETCH(QByteArray, badBytes);
+    QFETCH(QString, text);
+    Start();
+    const QString bad = badBytes.isNull() ? folder_->filePath(badName) : WriteFile(badName, badBytes);
+    Load({WriteFile("never.txt", "N\r\nn\r\n"), bad, WriteFile("read.txt", "R\r\nr\r\n")});
+
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    const TScriptedDialogs::TBoxSeen& box = dialogs_->boxes.front();
+    if (text.contains(QLatin1String("%1")))
+        text = text.arg(bad, QString::fromStdString(quorbel::SystemErrorText(ENOENT)));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.title, QStringLiteral("Tst_mainform"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(Titles(), QStringList{"R"});
+    QCOMPARE(Row(0), QStringList{"r"});
+    QVERIFY(window_->isVisible());
+}
+
+void MainFormTest::changesNothingWhenDialogsAreCancelled()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\r\n1\r\n")});
+    dialogs_->files = {{}, {}};
+    Trigger("acLoadVeri");
+    Trigger("acSaveVeri");
+    QCOMPARE(dialogs_->fileDialogs, (std::vector<QString>{"dlgOpenCasys", "dlgOpenCasys", "dlgSaveCasys"}));
+    QVERIFY(dialogs_->boxes.empty());
+    QCOMPARE(Titles(), QStringList{"A"});
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"table.txt"});
+}
+
+void MainFormTest::clearsOnlyOnYes_data()
+{
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("&Ja") << PressButton(QStringLiteral("&Ja")) << true;
+    QTest::newRow("Enter gives the default") << TAnswer(PressEnter) << true;
+    QTest::newRow("&Nein") << PressButton(QStringLiteral("&Nein")) << false;
+    QTest::newRow("Esc") << TAnswer(PressEscape) << false;
+    QTest::newRow("close button") << TAnswer(CloseBox) << false;
+}
+
+void MainFormTest::clearsOnlyOnYes()
+{
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, cleared);
+    Start();
+    Load({WriteFile("table.txt", "A\tB\r\n1\t2\r\n")});
+    dialogs_->answers.push_back(answer);
+    Trigger("acClearDataTable");
+
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    const TScriptedDialogs::TBoxSeen& box = dialogs_->boxes.front();
+    QCOMPARE(box.title, QStringLiteral("Warnung"));
+    QCOMPARE(box.text, QStringLiteral("This will delete all results !  Continue ?"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, (QStringList{"&Ja", "&Nein"}));
+    QCOMPARE(box.defaultButton, QStringLiteral("&Ja"));
+    QCOMPARE(box.escapeButton, QStringLiteral("&Nein"));
+    if (cleared) {
+        QCOMPARE(Grid()->model()->columnCount(), 1);
+        QCOMPARE(Grid()->model()->rowCount(), 1);
+        QVERIFY(Grid()->horizontalHeader()->isHidden());
+    } else {
+        QCOMPARE(Titles(), (QStringList{"A", "B"}));
+    }
+}
+
+void MainFormTest::savesTableUnderChosenName()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t\t3\r\nx\ty\tz\r\n")});
+    const QString result = folder_->filePath("result");
+    dialogs_->files.push_back({result});
+    Trigger("acSaveVeri");
+    QVERIFY(dialogs_->boxes.empty());
+    QCOMPARE(dialogs_->fileDialogs.back(), QStringLiteral("dlgSaveCasys"));
+    QCOMPARE(ReadFile(result), QByteArray("A\tB\tC\r\n1\t\t3\r\nx\ty\tz\r\n"));
+}
+
+void MainFormTest::overwritesOnlyOnYes_data()
+{
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<bool>("overwritten");
+    QTest::newRow("&Ja") << PressButton(QStringLiteral("&Ja")) << true;
+    QTest::newRow("&Nein") << PressButton(QStringLiteral("&Nein")) << false;
+    QTest::newRow("Esc") << TAnswer(PressEscape) << false;
+    QTest::newRow("close button") << TAnswer(CloseBox) << false;
+}
+
+void MainFormTest::overwritesOnlyOnYes()
+{
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, overwritten);
+    Start();
+    Load({WriteFile("table.txt", "A\r\n1\r\n")});
+    const QString old = WriteFile("old.txt", "old contents");
+    // Dated outside the years a file time could once hold: still asked about.
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0)), QFileDevice::FileModificationTime));
+    file.close();
+    dialogs_->files.push_back({old});
+    dialogs_->answers.push_back(answer);
+    Trigger("acSaveVeri");
+
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("File exists! Overwrite?"));
+    QCOMPARE(dialogs_->boxes.front().title, QStringLiteral("Warnung"));
+    QCOMPARE(ReadFile(old), overwritten ? QByteArray("A\r\n1\r\n") : QByteArray("old contents"));
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), (QStringList{"old.txt", "table.txt"}));
+}
+
+void MainFormTest::showsErrorWhenSavingToFolder()
+{
+    Start();
+    QVERIFY(QDir(folder_->path()).mkdir("folder"));
+    dialogs_->files.push_back({folder_->filePath("folder")});
+    Trigger("acSaveVeri");
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().icon, QMessageBox::Critical);
+    QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Dateizugriff verweigert."));
+    QVERIFY(QFileInfo(folder_->filePath("folder")).isDir());
+}
+
+void MainFormTest::editsCell_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("printable key replaces") << "xy" << "xy";
+    QTest::newRow("Backspace replaces") << "<Backspace>z" << "z";
+    QTest::newRow("F2 keeps") << "<F2>z" << "oldz";
+    QTest::newRow("Enter keeps") << "<Enter>z" << "oldz";
+    QTest::newRow("click on current cell keeps") << "<Click>z" << "oldz";
+    QTest::newRow("Delete starts nothing") << "<Delete>" << "old";
+    QTest::newRow("Esc keeps what was typed") << "xy<Esc>" << "xy";
+    QTest::newRow("Enter ends editing") << "x<Enter>" << "x";
+}
+
+void MainFormTest::editsCell()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, cell);
+    Start();
+    Load({WriteFile("table.txt", "A\tB\r\nold\t2\r\n")});
+    Grid()->setFocus();
+    Type(keys);
+    // Taken at every keystroke, before editing ends.
+    QCOMPARE(Row(0).front(), cell);
+    Type(QStringLiteral("<Esc>"));
+    QTRY_VERIFY(!Grid()->findChild<QLineEdit*>() || !Grid()->findChild<QLineEdit*>()->isVisible());
+    QCOMPARE(Row(0).front(), cell);
+
+    dialogs_->files.push_back({folder_->filePath("result.txt")});
+    Trigger("acSaveVeri");
+    QCOMPARE(ReadFile(folder_->filePath("result.txt")), "A\tB\r\n" + cell.toUtf8() + "\t2\r\n");
+}
+
+void MainFormTest::storesEditInEncodingShown_data()
+{
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCller") << QByteArray("M\xC3\xBCller\xC3\xA4");
+    QTest::newRow("Latin-1") << QByteArray("M\xFCller") << QByteArray("M\xFCller\xE4");
+}
+
+void MainFormTest::storesEditInEncodingShown()
+{
+    QFETCH(QByteArray, loaded);
+    QFETCH(QByteArray, saved);
+    Start();
+    Load({WriteFile("table.txt", "Name\r\n" + loaded + "\r\n")});
+    QCOMPARE(Row(0).front(), QStringLiteral("M\u00FCller"));
+    Grid()->setFocus();
+    Type(QStringLiteral("<F2>\u00E4<Enter>"));
+    dialogs_->files.push_back({folder_->filePath("result.txt")});
+    Trigger("acSaveVeri");
+    QCOMPARE(ReadFile(folder_->filePath("result.txt")), "Name\r\n" + saved + "\r\n");
+}
+
+void MainFormTest::neverPutsBreaksIntoCell()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\tB\r\nold\t2\r\n")});
+    Grid()->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc"));
+    Type(QStringLiteral("<F2>"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    Type(QStringLiteral("<Enter>"));
+    const QString cell = Row(0).front();
+    QVERIFY2(!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\r')) &&
+                 !cell.contains(QLatin1Char('\n')),
+             qPrintable(cell));
+    QVERIFY(cell.startsWith(QStringLiteral("olda b")));
+}
+
+void MainFormTest::savesMovedColumnsAndRowsInNewOrder()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
+    QHeaderView* titles = Grid()->horizontalHeader();
+    DragSection(*titles, 0, 2);
+    QCOMPARE(Titles(), (QStringList{"B", "C", "A"}));
+    QHeaderView* labels = Grid()->verticalHeader();
+    DragSection(*labels, 1, 0);
+    QCOMPARE(Labels(), (QStringList{"2", "1"}));
+    QCOMPARE(Row(0), (QStringList{"5", "6", "4"}));
+    // The headings stay in their order; the cells moved.
+    QCOMPARE(titles->visualIndex(0), 0);
+    QCOMPARE(labels->visualIndex(0), 0);
+
+    dialogs_->files.push_back({folder_->filePath("result.txt")});
+    Trigger("acSaveVeri");
+    QCOMPARE(ReadFile(folder_->filePath("result.txt")), QByteArray("B\tC\tA\r\n5\t6\t4\r\n2\t3\t1\r\n"));
+    // A later load matches its titles at the columns' new places.
+    Load({WriteFile("more.txt", "a\tD\r\n7\t8\r\n")});
+    QCOMPARE(Titles(), (QStringList{"B", "C", "a", "D"}));
+    QCOMPARE(Row(2), (QStringList{"", "", "7", "8"}));
+}
+
+void MainFormTest::copiesSelectedRangeAsTabSeparatedText()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(Grid()->model()->index(0, 1));
+    QTest::keyClick(Grid(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t3\n5\t6\n"));
+}
+
+void MainFormTest::showsAboutWindowAndDestroysIt()
+{
+    Start();
+    QPointer<TfrmQuorbelAbout> shown;
+    bool modal = false;
+    CloseAboutWhenShown([&](TfrmQuorbelAbout& about) {
+        shown = &about;
+        modal = about.isModal() && about.parentWidget() == window_.get();
+    });
+    Trigger("acAboutScreen");
+    QVERIFY(modal);
+    QVERIFY(shown.isNull());
+}
+
+void MainFormTest::terminatesAtOnce()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\r\n1\r\n")});
+    Trigger("acTerminateProgram");
+    QVERIFY(!window_->isVisible());
+    QVERIFY(dialogs_->boxes.empty());
+}
+
+QTEST_MAIN(MainFormTest)
+#include "tst_mainform.moc"

@@ -1,0 +1,128 @@
+#include "MergedTableModel.h"
+#include "Reader.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The model over the merged table: its shape as the views learn it, and
+// what it writes into the table's cells.
+class TableModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void tellsViewsEveryChangeOfShape();
+    void showsFixedRowAndColumnAsHeadings();
+    void replacesBreaksInEditedText_data();
+    void replacesBreaksInEditedText();
+    void movesWholeColumnsAndRows();
+
+private:
+    void Append(const QByteArray& text);
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    quorbel::TMergedTable table_;
+    int files_ = 0;
+};
+
+void TableModelTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    table_.DeleteDataTable();
+}
+
+void TableModelTest::Append(const QByteArray& text)
+{
+    const QString path = folder_->filePath(QString::number(++files_) + ".txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    quorbel::T2dVariantArrayString block;
+    quorbel::GetFileOfList(table_, path.toStdString(), block, 1, 2);
+    table_.WriteSingleFileToStringGrid(std::move(block));
+}
+
+void TableModelTest::tellsViewsEveryChangeOfShape()
+{
+    TMergedTableModel model(table_);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy rowsAdded(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy columnsAdded(&model, &QAbstractItemModel::columnsInserted);
+
+    Append("A\tB\r\n1\t2\r\n");
+    model.TableReshaped();
+    QCOMPARE(resets.count(), 1);  // the headings became fixed
+    Append("b\tC\r\n3\t4\r\n5\t6\r\n");
+    model.TableReshaped();
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(rowsAdded.count(), 1);
+    QCOMPARE(columnsAdded.count(), 1);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.columnCount(), 3);
+    table_.DeleteDataTable();
+    model.TableReshaped();
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.columnCount(), 1);
+}
+
+void TableModelTest::showsFixedRowAndColumnAsHeadings()
+{
+    TMergedTableModel model(table_);
+    QVERIFY(!model.HasTitleRow() && !model.HasLabelColumn());
+    QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    QVERIFY(model.setData(model.index(0, 0), QStringLiteral("only cell")));
+    QCOMPARE(table_.Cell(0, 0), std::string("only cell"));
+
+    Append("Temp\tSal\r\n12\t34\r\n13\t35\r\n");
+    model.TableReshaped();
+    QVERIFY(model.HasTitleRow() && model.HasLabelColumn());
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Sal"));
+    QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("13"));
+    QVERIFY(model.setData(model.index(1, 1), QStringLiteral("36")));
+    QCOMPARE(table_.Cell(2, 2), std::string("36"));
+}
+
+void TableModelTest::replacesBreaksInEditedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("tab") << "a\tb" << QByteArray("a b");
+    QTest::newRow("CR LF") << "a\r\nb" << QByteArray("a  b");
+    QTest::newRow("lone CR and LF") << "\ra\n" << QByteArray(" a ");
+    QTest::newRow("blanks stay") << " a  b " << QByteArray(" a  b ");
+}
+
+void TableModelTest::replacesBreaksInEditedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    Append("A\r\n1\r\n");
+    TMergedTableModel model(table_);
+    for (const int role : {int(Qt::EditRole), TMergedTableModel::Latin1Role}) {
+        QVERIFY(model.setData(model.index(0, 0), typed, role));
+        QCOMPARE(QByteArray::fromStdString(table_.Cell(1, 1)), stored);
+    }
+}
+
+void TableModelTest::movesWholeColumnsAndRows()
+{
+    Append("A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n");
+    TMergedTableModel model(table_);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(model.moveColumn({}, 0, {}, 3));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("A"));
+    QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("4"));
+    QVERIFY(model.moveRow({}, 1, {}, 0));
+    QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("2"));
+    QCOMPARE(table_.Cell(1, 1), std::string("5"));
+    QVERIFY(!model.moveColumn({}, 0, {}, 1));  // onto itself
+    QVERIFY(!model.moveRow({}, 0, {}, 5));     // past the end
+}
+
+QTEST_GUILESS_MAIN(TableModelTest)
+#include "tst_tablemodel.moc"

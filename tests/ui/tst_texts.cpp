@@ -1,0 +1,102 @@
+#include "ByteText.h"
+#include "ErrorBoxText.h"
+
+#include <QTest>
+
+// How bytes show on screen, how typed text goes back into a cell, and how
+// the error box words its title and text.
+class TextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsBytes_data();
+    void showsBytes();
+    void storesTypedText_data();
+    void storesTypedText();
+    void titlesErrorBoxAfterProgramFile_data();
+    void titlesErrorBoxAfterProgramFile();
+    void endsErrorTextAsSentence_data();
+    void endsErrorTextAsSentence();
+};
+
+void TextsTest::showsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("ascii") << QByteArray("Temp 12.5") << QStringLiteral("Temp 12.5") << true;
+    QTest::newRow("utf-8") << QByteArray("M\xC3\xBCller") << QStringLiteral("M\u00FCller") << true;
+    QTest::newRow("latin-1") << QByteArray("M\xFCller") << QStringLiteral("M\u00FCller") << false;
+    QTest::newRow("cut utf-8 sequence") << QByteArray("\xC3") << QStringLiteral("\u00C3") << false;
+    QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBFName") << QStringLiteral("\uFEFFName") << true;
+    QTest::newRow("empty") << QByteArray() << QString() << true;
+}
+
+void TextsTest::showsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QFETCH(bool, utf8);
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    QCOMPARE(TextOfBytes(view), shown);
+    QCOMPARE(IsUtf8(view), utf8);
+    QVERIFY(!TextOfBytes(view).contains(QChar::ReplacementCharacter));
+}
+
+void TextsTest::storesTypedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("latin1");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("utf-8 cell") << QStringLiteral("M\u00FCller") << false << QByteArray("M\xC3\xBCller");
+    QTest::newRow("latin-1 cell") << QStringLiteral("M\u00FCller") << true << QByteArray("M\xFCller");
+    QTest::newRow("beyond latin-1") << QStringLiteral("5 \u20AC") << true << QByteArray("5 \xE2\x82\xAC");
+}
+
+void TextsTest::storesTypedText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, latin1);
+    QFETCH(QByteArray, stored);
+    QCOMPARE(QByteArray::fromStdString(BytesOfText(text, latin1)), stored);
+}
+
+void TextsTest::titlesErrorBoxAfterProgramFile_data()
+{
+    QTest::addColumn<QString>("programFile");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << QStringLiteral("/usr/bin/quorbel") << QStringLiteral("Quorbel");
+    QTest::newRow("upper case with extension") << QStringLiteral("QUORBEL.EXE") << QStringLiteral("Quorbel");
+    QTest::newRow("up to the first dot") << QStringLiteral("/opt/my.prog.bin") << QStringLiteral("My");
+}
+
+void TextsTest::titlesErrorBoxAfterProgramFile()
+{
+    QFETCH(QString, programFile);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(programFile), title);
+}
+
+void TextsTest::endsErrorTextAsSentence_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("open error") << QByteArray("Datei /t/a.txt kann nicht ge\xC3\xB6""ffnet werden. No such file or directory")
+                                << QStringLiteral("Datei /t/a.txt kann nicht ge\u00F6ffnet werden. No such file or directory.");
+    QTest::newRow("closing bracket") << QByteArray("Listenindex \xC3\xBC""berschreitet das Maximum (0)")
+                                     << QStringLiteral("Listenindex \u00FCberschreitet das Maximum (0)");
+    QTest::newRow("full stop") << QByteArray("Done.") << QStringLiteral("Done.");
+    QTest::newRow("dash, below the dot") << QByteArray("a-") << QStringLiteral("a-");
+    QTest::newRow("umlaut at the end") << QByteArray("Gr\xC3\xB6\xC3\x9F") << QStringLiteral("Gr\u00F6\u00DF.");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TextsTest::endsErrorTextAsSentence()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorBoxText(std::string_view(message.constData(), std::size_t(message.size()))), text);
+}
+
+QTEST_GUILESS_MAIN(TextsTest)
+#include "tst_texts.moc"

@@ -1,0 +1,12 @@
+#include "Resources.h"
+
+#include <QtGlobal>
+
+void UseResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(quorbel);
+        return true;
+    }();
+    Q_UNUSED(registered)
+}

@@ -1,0 +1,323 @@
+#include "uQuorbelMainForm.h"
+
+#include "DesignFont.h"
+#include "ErrorBoxText.h"
+#include "LoadProgress.h"
+#include "MergedTableModel.h"
+#include "MergedTableView.h"
+#include "ProgramNotice.h"
+#include "Reader.h"
+#include "Resources.h"
+#include "ResultWriter.h"
+#include "UserDialogs.h"
+#include "ufrmQuorbelAbout.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <exception>
+#include <vector>
+
+namespace {
+
+std::string LocalBytes(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+// The files a file manager drags over; nothing when anything else comes along.
+QStringList LocalFiles(const QMimeData& data)
+{
+    QStringList names;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            return {};
+        names << url.toLocalFile();
+    }
+    return names;
+}
+
+}  // namespace
+
+TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs ? std::move(dialogs) : std::make_unique<TUserDialogs>())
+{
+    UseResources();
+    setObjectName(QStringLiteral("frmQuorbelMainForm"));
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
+    setWindowIcon(QIcon(QStringLiteral(":/quorbel.png")));
+    setMinimumSize(180, 180);
+    resize(585, 382);
+    move(258, 220);
+    setAcceptDrops(true);
+    CreateActions();
+    CreateMenu();
+    CreateToolBar();
+    model_ = new TMergedTableModel(table_, this);
+    sgMergedSummary = new TMergedTableView(*model_, this);
+    sgMergedSummary->setObjectName(QStringLiteral("sgMergedSummary"));
+    setCentralWidget(sgMergedSummary);
+    CreateStatusBar();
+    CreateFileDialogs();
+    FormCreate();
+}
+
+// The grid reads the table until it is gone, and the table goes with this
+// class, before the window's own teardown hides and deletes its children.
+TfrmQuorbelMainForm::~TfrmQuorbelMainForm()
+{
+    delete sgMergedSummary;
+}
+
+void TfrmQuorbelMainForm::FormCreate()
+{
+    setWindowTitle(kProgramName + QStringLiteral("  ") + kProgramVersion + QStringLiteral("  ") + kAuthorNotice);
+    DeleteDataTable();
+    acAboutScreen->trigger();
+}
+
+void TfrmQuorbelMainForm::CreateActions()
+{
+    auto* list = new QObject(this);
+    list->setObjectName(QStringLiteral("ActionList1"));
+    acLoadVeri = CreateAction(*list, "acLoadVeri", QStringLiteral("LoadVeri"), QStringLiteral(":/load.png"),
+                              &TfrmQuorbelMainForm::acLoadVeriExecute);
+    acSaveVeri = CreateAction(*list, "acSaveVeri", QStringLiteral("SaveVeri"), QStringLiteral(":/save.png"),
+                              &TfrmQuorbelMainForm::acSaveVeriExecute);
+    acClearDataTable = CreateAction(*list, "acClearDataTable", QStringLiteral("ClearVeriData"),
+                                    QStringLiteral(":/clear.png"), &TfrmQuorbelMainForm::acClearDataTableExecute);
+    acAboutScreen = CreateAction(*list, "acAboutScreen", QStringLiteral("About"), QStringLiteral(":/about.png"),
+                                 &TfrmQuorbelMainForm::acAboutScreenExecute);
+    acTerminateProgram = CreateAction(*list, "acTerminateProgram", QStringLiteral("Terminate program"), QString(),
+                                      &TfrmQuorbelMainForm::acTerminateProgramExecute);
+}
+
+QAction* TfrmQuorbelMainForm::CreateAction(QObject& list, const char* name, const QString& caption,
+                                           const QString& image, THandler handler)
+{
+    auto* action = new QAction(caption, &list);
+    action->setObjectName(QLatin1String(name));
+    if (!image.isEmpty())
+        action->setIcon(QIcon(image));
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+// The menu entries carry captions of their own; each triggers its action.
+void TfrmQuorbelMainForm::CreateMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* program = bar->addMenu(QStringLiteral("&Program"));
+    AddMenuEntry(*program, QStringLiteral("&Terminate program"), acTerminateProgram);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    AddMenuEntry(*file, QStringLiteral("&Load file(s)"), acLoadVeri);
+    file->addSeparator();
+    AddMenuEntry(*file, QStringLiteral("&Save result"), acSaveVeri);
+    QMenu* data = bar->addMenu(QStringLiteral("&Data"));
+    AddMenuEntry(*data, QStringLiteral("&Clear data table"), acClearDataTable);
+    QMenu* help = bar->addMenu(QStringLiteral("?"));
+    AddMenuEntry(*help, QStringLiteral("&About"), acAboutScreen);
+}
+
+void TfrmQuorbelMainForm::AddMenuEntry(QMenu& menu, const QString& caption, QAction* action)
+{
+    QAction* entry = menu.addAction(action->icon(), caption);
+    connect(entry, &QAction::triggered, action, &QAction::trigger);
+}
+
+void TfrmQuorbelMainForm::CreateToolBar()
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->setFixedHeight(36);
+    bar->setIconSize(QSize(16, 16));
+    bar->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { border: 1px solid palette(mid); padding: 1px; }"));
+    AddToolButton(*bar, acLoadVeri, "btLoad");
+    AddToolButton(*bar, acSaveVeri, "btSave");
+    QWidget* divider = bar->widgetForAction(bar->addSeparator());
+    divider->setObjectName(QStringLiteral("ToolButton1"));
+    divider->setFixedWidth(8);
+    AddToolButton(*bar, acClearDataTable, "tbClearTable");
+    addToolBar(Qt::TopToolBarArea, bar);
+}
+
+// The buttons show their images only; the actions' captions appear nowhere.
+void TfrmQuorbelMainForm::AddToolButton(QToolBar& bar, QAction* action, const char* name)
+{
+    bar.addAction(action);
+    QWidget* button = bar.widgetForAction(action);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(30, 30);
+    button->setToolTip(QString());
+}
+
+void TfrmQuorbelMainForm::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(19);
+    auto* panel = new QLabel(bar);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFixedWidth(50);
+    bar->addWidget(panel);
+}
+
+void TfrmQuorbelMainForm::CreateFileDialogs()
+{
+    dlgOpenCasys = new QFileDialog(this);
+    dlgOpenCasys->setObjectName(QStringLiteral("dlgOpenCasys"));
+    dlgOpenCasys->setAcceptMode(QFileDialog::AcceptOpen);
+    dlgOpenCasys->setFileMode(QFileDialog::ExistingFiles);
+    dlgOpenCasys->setNameFilter(QStringLiteral("Text files (*.txt)"));
+    dlgOpenCasys->setOption(QFileDialog::HideNameFilterDetails);
+    dlgOpenCasys->setSizeGripEnabled(true);
+    dlgSaveCasys = new QFileDialog(this);
+    dlgSaveCasys->setObjectName(QStringLiteral("dlgSaveCasys"));
+    dlgSaveCasys->setAcceptMode(QFileDialog::AcceptSave);
+    dlgSaveCasys->setFileMode(QFileDialog::AnyFile);
+    dlgSaveCasys->setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block,
+                                        int titleLine, int firstDataLine,
+                                        const quorbel::TReadProgress& progress) const
+{
+    quorbel::GetFileOfList(table_, fileName, block, titleLine, firstDataLine, progress);
+}
+
+void TfrmQuorbelMainForm::WriteSingleFileToStringGrid(quorbel::T2dVariantArrayString block)
+{
+    table_.WriteSingleFileToStringGrid(std::move(block));
+    model_->TableReshaped();
+}
+
+void TfrmQuorbelMainForm::DeleteDataTable()
+{
+    table_.DeleteDataTable();
+    model_->TableReshaped();
+}
+
+void TfrmQuorbelMainForm::acLoadVeriExecute()
+{
+    const QStringList fileNames = dialogs_->ChooseFiles(*dlgOpenCasys);
+    if (!fileNames.isEmpty())
+        LoadFileList(fileNames);
+}
+
+// Last name first. The load works through its own copy of the names, so a
+// second load started while this one lets events through between files
+// cannot change which files this one reads.
+void TfrmQuorbelMainForm::LoadFileList(const QStringList& fileNames)
+{
+    std::vector<std::string> names;
+    for (const QString& name : fileNames)
+        names.push_back(LocalBytes(name));
+    TLoadProgress progress(*statusBar());
+    const std::size_t count = names.size();
+    for (std::size_t i = count; i-- > 0;) {
+        const std::size_t number = count - i;
+        quorbel::T2dVariantArrayString block;
+        GetFileOfList(names[i], block, 1, 2, [&progress, number, count](std::uint64_t done, std::uint64_t total) {
+            progress.Reading(number, count, done, total);
+        });
+        WriteSingleFileToStringGrid(std::move(block));
+        QCoreApplication::processEvents();
+    }
+}
+
+void TfrmQuorbelMainForm::acSaveVeriExecute()
+{
+    const QString fileName = dialogs_->ChooseFiles(*dlgSaveCasys).value(0);
+    if (fileName.isEmpty())
+        return;
+    const QFileInfo existing(fileName);
+    if (existing.exists() && !existing.isDir() && !Confirm(QStringLiteral("File exists! Overwrite?")))
+        return;
+    // The writer replaces the old file only once the new one is complete, so
+    // a failed save leaves the old file as it was.
+    quorbel::WriteResult(table_, LocalBytes(fileName));
+}
+
+void TfrmQuorbelMainForm::acClearDataTableExecute()
+{
+    if (Confirm(QStringLiteral("This will delete all results !  Continue ?")))
+        DeleteDataTable();
+}
+
+void TfrmQuorbelMainForm::acAboutScreenExecute()
+{
+    QPointer<TfrmQuorbelAbout> about = new TfrmQuorbelAbout(this);
+    const auto release = qScopeGuard([&about] { delete about.data(); });
+    about->exec();
+}
+
+void TfrmQuorbelMainForm::acTerminateProgramExecute()
+{
+    close();
+}
+
+// Yes only for "&Ja": "&Nein", Esc and the title bar's close button all
+// leave things as they are.
+bool TfrmQuorbelMainForm::Confirm(const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), question, QMessageBox::NoButton, this);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    return dialogs_->Ask(box) == yes;
+}
+
+// The one place where errors end up: a failing command stops, its error is
+// shown, and the program goes on with whatever the command had done.
+void TfrmQuorbelMainForm::RunCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ShowError(error.what());
+    }
+}
+
+void TfrmQuorbelMainForm::ShowError(std::string_view message)
+{
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                    ErrorBoxText(message), QMessageBox::Ok, this);
+    dialogs_->Ask(box);
+}
+
+void TfrmQuorbelMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!LocalFiles(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+// The load runs once the drop has finished, so the file manager is not kept
+// waiting while the files are read.
+void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
+{
+    const QStringList fileNames = LocalFiles(*event->mimeData());
+    if (fileNames.isEmpty())
+        return;
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+}

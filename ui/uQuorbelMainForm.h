@@ -1,0 +1,78 @@
+#pragma once
+
+#include "FileBlock.h"
+#include "MergedTable.h"
+#include "TextFile.h"
+#include "UserDialogs.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QToolBar;
+class TMergedTableModel;
+class TMergedTableView;
+
+// The program's main window: menu bar, toolbar, the grid that is the merged
+// table, and the status bar. Five actions carry every command; the engine's
+// operations are methods of the window.
+class TfrmQuorbelMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Shows the about window, modally, before it returns.
+    explicit TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+    ~TfrmQuorbelMainForm() override;
+
+    void GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block, int titleLine,
+                       int firstDataLine, const quorbel::TReadProgress& progress = {}) const;
+    void WriteSingleFileToStringGrid(quorbel::T2dVariantArrayString block);
+    void DeleteDataTable();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    using THandler = void (TfrmQuorbelMainForm::*)();
+
+    void FormCreate();
+    void CreateActions();
+    QAction* CreateAction(QObject& list, const char* name, const QString& caption, const QString& image,
+                          THandler handler);
+    void CreateMenu();
+    void AddMenuEntry(QMenu& menu, const QString& caption, QAction* action);
+    void CreateToolBar();
+    void AddToolButton(QToolBar& bar, QAction* action, const char* name);
+    void CreateStatusBar();
+    void CreateFileDialogs();
+
+    void acLoadVeriExecute();
+    void acSaveVeriExecute();
+    void acClearDataTableExecute();
+    void acAboutScreenExecute();
+    void acTerminateProgramExecute();
+
+    void LoadFileList(const QStringList& fileNames);
+    bool Confirm(const QString& question);
+    void RunCommand(const std::function<void()>& command);
+    void ShowError(std::string_view message);
+
+    std::unique_ptr<TUserDialogs> dialogs_;
+    quorbel::TMergedTable table_;
+    TMergedTableModel* model_ = nullptr;
+    TMergedTableView* sgMergedSummary = nullptr;
+    QFileDialog* dlgOpenCasys = nullptr;
+    QFileDialog* dlgSaveCasys = nullptr;
+    QAction* acLoadVeri = nullptr;
+    QAction* acSaveVeri = nullptr;
+    QAction* acClearDataTable = nullptr;
+    QAction* acAboutScreen = nullptr;
+    QAction* acTerminateProgram = nullptr;
+};
