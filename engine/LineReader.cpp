@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace quorbel {
 
@@ -9,32 +10,45 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{4} << 20;
 
+char* Allocate(char* bytes, std::size_t capacity)
+{
+    auto* allocated = static_cast<char*>(std::realloc(bytes, capacity + kReadPadding));
+    if (!allocated) {
+        std::free(bytes);
+        throw std::bad_alloc();
+    }
+    std::memset(allocated + capacity, 0, kReadPadding);
+    return allocated;
+}
+
 }  // namespace
 
 // Small files get a buffer their size, so that reading many of them costs
 // no more than their bytes.
 TLineReader::TLineReader(const std::string& fileName)
-    : file_(fileName), capacity_(std::clamp<std::size_t>(file_.Size() + 1, 4096, kBufferSize))
+    : file_(fileName),
+      capacity_(std::clamp<std::size_t>(file_.Size() + 1, 4096, kBufferSize)),
+      buffer_(Allocate(nullptr, capacity_))
 {
-    buffer_.reset(new char[capacity_ + kReadPadding]);
-    std::memset(buffer_.get() + capacity_, 0, kReadPadding);
 }
 
-// The position of the next `wanted` at or after begin_, or end_ if the
-// buffer has none; a search is repeated only once the line start passes it.
-std::size_t TLineReader::Find(std::size_t& cached, char wanted)
+// The position of the next `wanted` at or after begin_, or end_ if there is
+// none yet. No byte is searched twice, however long a line grows.
+std::size_t TLineReader::Find(TSearch& search, char wanted)
 {
-    if (cached == kUnknown || cached < begin_) {
-        const void* hit = std::memchr(buffer_.get() + begin_, wanted, end_ - begin_);
-        cached = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get()) : end_;
-    }
-    return cached;
+    if (search.found != kNone && search.found >= begin_)
+        return search.found;
+    const std::size_t from = std::max(begin_, search.searchedTo);
+    const void* hit = std::memchr(buffer_.get() + from, wanted, end_ - from);
+    search.found = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get()) : kNone;
+    search.searchedTo = hit ? search.found : end_;
+    return hit ? search.found : end_;
 }
 
 bool TLineReader::Next(std::string_view& line)
 {
     for (;;) {
-        const std::size_t lineBreak = std::min(Find(nextLf_, '\n'), Find(nextCr_, '\r'));
+        const std::size_t lineBreak = std::min(Find(lf_, '\n'), Find(cr_, '\r'));
         const char* bytes = buffer_.get();
         // A CR at the end of the buffer may be the first half of CR LF.
         const bool undecided = lineBreak + 1 == end_ && bytes[lineBreak] == '\r' && !atEnd_;
@@ -55,19 +69,21 @@ bool TLineReader::Next(std::string_view& line)
     }
 }
 
-// Moves the unread rest to the front, growing the buffer when one line fills
+// Moves the unread rest to the front, or grows the buffer when one line fills
 // it, and reads what fits behind it.
 void TLineReader::Refill()
 {
-    std::size_t rest = end_ - begin_;
+    const std::size_t shift = begin_;
+    const std::size_t rest = end_ - begin_;
     if (rest == capacity_) {
-        std::unique_ptr<char[]> grown(new char[2 * capacity_ + kReadPadding]);
-        std::memcpy(grown.get(), buffer_.get() + begin_, rest);
-        std::memset(grown.get() + 2 * capacity_, 0, kReadPadding);
-        buffer_ = std::move(grown);
         capacity_ *= 2;
+        buffer_.reset(Allocate(buffer_.release(), capacity_));
     } else {
-        std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
+        std::memmove(buffer_.get(), buffer_.get() + shift, rest);
+    }
+    for (TSearch* search : {&lf_, &cr_}) {
+        search->found = search->found != kNone && search->found >= shift ? search->found - shift : kNone;
+        search->searchedTo = search->searchedTo >= shift ? search->searchedTo - shift : 0;
     }
     begin_ = 0;
     end_ = rest;
@@ -75,8 +91,6 @@ void TLineReader::Refill()
     end_ += got;
     done_ += got;
     atEnd_ = got == 0;
-    // Positions found before the move, or not found in less data, are stale.
-    nextLf_ = nextCr_ = kUnknown;
 }
 
 }  // namespace quorbel

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,17 +26,26 @@ public:
     std::uint64_t Size() const { return file_.Size(); }
 
 private:
-    static constexpr std::size_t kUnknown = SIZE_MAX;
+    static constexpr std::size_t kNone = SIZE_MAX;
+    // What a search for one kind of line break found, or how far it looked.
+    struct TSearch {
+        std::size_t found = kNone;
+        std::size_t searchedTo = 0;
+    };
+    struct FreeBytes {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+
     void Refill();
-    std::size_t Find(std::size_t& cached, char wanted);
+    std::size_t Find(TSearch& search, char wanted);
 
     TInputFile file_;
     std::size_t capacity_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char, FreeBytes> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    std::size_t nextLf_ = kUnknown;
-    std::size_t nextCr_ = kUnknown;
+    TSearch lf_;
+    TSearch cr_;
     std::uint64_t done_ = 0;
     bool atEnd_ = false;
 };

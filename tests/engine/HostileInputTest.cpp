@@ -1,0 +1,159 @@
+#include "Errors.h"
+#include "ResultWriter.h"
+#include "StreamMerge.h"
+#include "SystemCalls.h"
+#include "TableFixture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using quorbel::TMergedTable;
+
+namespace {
+
+TEST_F(TableTest, OneLineOfAHundredMegabytes)
+{
+    const std::string huge(100u << 20, 'x');
+    Load({"A\tB\n" + huge + "\t" + huge.substr(1) + "\n"});
+    EXPECT_EQ(table.Cell(1, 1).size(), huge.size());
+    EXPECT_EQ(table.Cell(2, 1).size(), huge.size() - 1);
+}
+
+TEST_F(TableTest, AMillionEmptyLines)
+{
+    Load({"A\n" + std::string(1000000, '\n')});
+    EXPECT_EQ(table.RowCount(), 1000001);
+    EXPECT_EQ(table.Cell(0, 1000000), "1000000");
+    EXPECT_EQ(table.Cell(1, 1000000), "");
+}
+
+TEST_F(TableTest, AHundredThousandDistinctTitles)
+{
+    std::string titles;
+    std::string lowerTitles;
+    std::string row;
+    for (int i = 0; i < 100000; ++i) {
+        titles += "Title" + std::to_string(i) + "\t";
+        lowerTitles += "title" + std::to_string(99999 - i) + "\t";
+        row += std::to_string(i) + "\t";
+    }
+    Load({titles + "\n" + row + "\n", lowerTitles + "\n" + row + "\n"});
+    EXPECT_EQ(table.ColCount(), 100001);
+    EXPECT_EQ(table.Cell(100000, 0), "title99999");
+    EXPECT_EQ(table.Cell(100000, 1), "99999");
+    EXPECT_EQ(table.Cell(100000, 2), "0");
+    EXPECT_EQ(table.Cell(1, 2), "99999");
+}
+
+// A sparse file: a title line, a hole of NUL bytes past 2 GiB, a last row.
+TEST_F(TableTest, FilesBeyondTwoGigabytes)
+{
+    const std::uint64_t hole = (std::uint64_t{1} << 31) + 100;
+    const std::string name = folder.Path("large.txt");
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_EQ(pwrite(fd, "T\tU\n", 4, 0), 4);
+    ASSERT_EQ(pwrite(fd, "\nlast\tcell\n", 11, static_cast<off_t>(hole)), 11);
+    close(fd);
+
+    quorbel::LoadFiles(table, {name});
+    ASSERT_EQ(table.RowCount(), 3);
+    EXPECT_EQ(table.Cell(1, 2), "last");
+    EXPECT_EQ(table.Cell(2, 2), "cell");
+
+    const std::uint64_t expectedSize = 5 + (hole - 4) + 3 + 11;
+    const auto expectOutput = [&](const std::string& name, const auto& write) {
+        const int out = open(folder.Path(name).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        {
+            quorbel::TOutputBuffer output(out);
+            write(output);
+        }
+        EXPECT_EQ(lseek(out, 0, SEEK_END), static_cast<off_t>(expectedSize)) << name;
+        char tail[14] = {};
+        pread(out, tail, sizeof tail, static_cast<off_t>(expectedSize - sizeof tail));
+        EXPECT_EQ(std::string(tail, sizeof tail), "\t\r\nlast\tcell\r\n") << name;
+        close(out);
+        std::filesystem::remove(folder.Path(name));
+    };
+    expectOutput("written.txt", [&](quorbel::TOutputBuffer& output) { quorbel::WriteTable(table, output); });
+    table.DeleteDataTable();
+    expectOutput("streamed.txt", [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge({name}, output); });
+}
+
+// Changes a file at the moment it is first read, as another program might.
+class TChangeOnRead {
+public:
+    TChangeOnRead(std::string file, std::string newContent)
+    {
+        file_ = std::move(file);
+        newContent_ = std::move(newContent);
+        changed_ = false;
+        quorbel::SystemCalls().read = [](int fd, void* buffer, size_t size) {
+            if (!changed_) {
+                changed_ = true;
+                std::ofstream(file_, std::ios::binary | std::ios::trunc) << newContent_;
+            }
+            return quorbel::RealSystemCalls().read(fd, buffer, size);
+        };
+    }
+    ~TChangeOnRead() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
+
+private:
+    static inline std::string file_;
+    static inline std::string newContent_;
+    static inline bool changed_;
+};
+
+TEST_F(TableTest, FilesThatChangeWhileReadAreReadAsTheyNowAre)
+{
+    const std::pair<std::string, std::vector<std::vector<std::string>>> cases[] = {
+        {"A\tB\n1\t2\n3\t4\nmore\trows\n", {{"", "A", "B"}, {"1", "1", "2"}, {"2", "3", "4"}, {"3", "more", "rows"}}},
+        {"A\tB\n1", {{"", "A", "B"}, {"1", "1", ""}}},
+    };
+    for (const auto& [changed, rows] : cases) {
+        table.DeleteDataTable();
+        const std::string name = folder.Write("changing.txt", "A\tB\n1\t2\n3\t4\n");
+        const TChangeOnRead change(name, changed);
+        quorbel::LoadFiles(table, {name});
+        EXPECT_EQ(Rows(), rows);
+    }
+}
+
+// Changes a file when it is opened for the second time: between the streaming
+// merge's reading of the title lines and its copying of the rows.
+class TChangeOnSecondOpen {
+public:
+    TChangeOnSecondOpen(std::string newContent)
+    {
+        newContent_ = std::move(newContent);
+        opens_ = 0;
+        quorbel::SystemCalls().open = [](const char* path, int flags, mode_t mode) {
+            if (++opens_ == 2)
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << newContent_;
+            return quorbel::RealSystemCalls().open(path, flags, mode);
+        };
+    }
+    ~TChangeOnSecondOpen() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
+
+private:
+    static inline std::string newContent_;
+    static inline int opens_;
+};
+
+TEST_F(TableTest, StreamingRefusesFilesThatChangedBetweenItsReadings)
+{
+    for (const std::string changed : {"B\tA\n1\t2\n", "A\tB\n", ""}) {
+        const std::string name = folder.Write("changing.txt", "A\tB\n1\t2\n");
+        const int fd = open(folder.Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        quorbel::TOutputBuffer output(fd);
+        const TChangeOnSecondOpen change(changed);
+        try {
+            quorbel::StreamMerge({name}, output);
+            ADD_FAILURE() << "accepted " << changed;
+        } catch (const quorbel::EFileChanged& error) {
+            EXPECT_EQ(error.what(), "File " + name + " changed while it was being read");
+        }
+        close(fd);
+    }
+}
+
+}  // namespace
