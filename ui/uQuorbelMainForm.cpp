@@ -5,6 +5,7 @@
 #include "LoadProgress.h"
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
+#include "OpenFilesDialog.h"
 #include "ProgramNotice.h"
 #include "Reader.h"
 #include "Resources.h"
@@ -183,18 +184,21 @@ void TfrmQuorbelMainForm::CreateStatusBar()
 
 void TfrmQuorbelMainForm::CreateFileDialogs()
 {
-    dlgOpenCasys = new QFileDialog(this);
+    dlgOpenCasys = new TOpenFilesDialog(this);
     dlgOpenCasys->setObjectName(QStringLiteral("dlgOpenCasys"));
     dlgOpenCasys->setAcceptMode(QFileDialog::AcceptOpen);
     dlgOpenCasys->setFileMode(QFileDialog::ExistingFiles);
     dlgOpenCasys->setNameFilter(QStringLiteral("Text files (*.txt)"));
     dlgOpenCasys->setOption(QFileDialog::HideNameFilterDetails);
     dlgOpenCasys->setSizeGripEnabled(true);
+    // Qt's own dialogs, so that the keyboard works alike on every desktop.
+    dlgOpenCasys->setOption(QFileDialog::DontUseNativeDialog);
     dlgSaveCasys = new QFileDialog(this);
     dlgSaveCasys->setObjectName(QStringLiteral("dlgSaveCasys"));
     dlgSaveCasys->setAcceptMode(QFileDialog::AcceptSave);
     dlgSaveCasys->setFileMode(QFileDialog::AnyFile);
     dlgSaveCasys->setOption(QFileDialog::DontConfirmOverwrite);
+    dlgSaveCasys->setOption(QFileDialog::DontUseNativeDialog);
 }
 
 void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block,

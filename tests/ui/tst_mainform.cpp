@@ -34,6 +34,7 @@ private slots:
     void reachesMenuEntriesByAccessKeys_data();
     void reachesMenuEntriesByAccessKeys();
     void setsUpFileDialogs();
+    void openDialogTakesTypedMissingNames();
 
     void loadsFilesLastFirst();
     void loadsDroppedFilesLikeLoad();
@@ -338,6 +339,21 @@ void MainFormTest::setsUpFileDialogs()
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(save->defaultSuffix().isEmpty());
     QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(open->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(save->testOption(QFileDialog::DontUseNativeDialog));
+}
+
+// A typed name that names no file is the load's to report, not the dialog's
+// to refuse.
+void MainFormTest::openDialogTakesTypedMissingNames()
+{
+    Start();
+    auto* open = window_->findChild<QFileDialog*>(QStringLiteral("dlgOpenCasys"));
+    open->setDirectory(folder_->path());
+    open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("missing.txt"));
+    QMetaObject::invokeMethod(open, "accept");
+    QCOMPARE(open->result(), int(QDialog::Accepted));
+    QCOMPARE(open->selectedFiles(), QStringList{folder_->filePath(QStringLiteral("missing.txt"))});
 }
 
 void MainFormTest::loadsFilesLastFirst()
