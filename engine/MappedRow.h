@@ -3,6 +3,7 @@
 #include "OutputFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,18 +14,39 @@ namespace quorbel {
 // output takes field fieldOfColumn[k], or stays empty where that is -1 or the
 // line has no such field. Columns are joined by tabs, the line ends in CR LF.
 // The fields must lie in a buffer with kReadPadding readable bytes after it.
-inline void WriteMappedRow(const std::vector<std::string_view>& fields, std::span<const std::int32_t> fieldOfColumn,
-                           TOutputBuffer& output)
+//
+// Each field lands in at most one column, so the output line is never longer
+// than the input line, a tab per column and CR LF: with room for that made
+// once, every field is copied in steps of kReadPadding bytes without a check.
+inline void WriteMappedRow(std::string_view line, const std::vector<std::string_view>& fields,
+                           std::span<const std::int32_t> fieldOfColumn, TOutputBuffer& output)
 {
+    char* out = output.Reserve(line.size() + fieldOfColumn.size() + 2 + kReadPadding);
+    if (!out) {
+        for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
+            if (k > 0)
+                output.Append('\t');
+            const auto field = static_cast<std::size_t>(fieldOfColumn[k]);
+            if (field < fields.size())
+                output.Append(fields[field]);
+        }
+        output.Append(std::string_view("\r\n"));
+        return;
+    }
     for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
-        if (k > 0)
-            output.Append('\t');
+        *out = '\t';
+        out += k > 0;
         // -1 turns into a field number no line has.
         const auto field = static_cast<std::size_t>(fieldOfColumn[k]);
-        if (field < fields.size())
-            output.AppendPadded(fields[field]);
+        if (field < fields.size()) {
+            const std::string_view text = fields[field];
+            for (std::size_t i = 0; i < text.size(); i += kReadPadding)
+                std::memcpy(out + i, text.data() + i, kReadPadding);
+            out += text.size();
+        }
     }
-    output.Append(std::string_view("\r\n"));
+    std::memcpy(out, "\r\n", 2);
+    output.Commit(out + 2);
 }
 
 }  // namespace quorbel

@@ -22,17 +22,17 @@ public:
         std::memcpy(pending_.get() + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
-    // The same for bytes followed by at least kReadPadding readable bytes:
-    // copied in fixed steps of that size, with no call per cell.
-    void AppendPadded(std::string_view bytes)
+    // Room for `size` bytes at once, for a caller that writes them itself and
+    // then says where it stopped; nothing when `size` exceeds the buffer.
+    char* Reserve(std::size_t size)
     {
-        if (bytes.size() > kCapacity - used_)
-            return AppendLarge(bytes);
-        char* out = pending_.get() + used_;
-        for (std::size_t i = 0; i < bytes.size(); i += kReadPadding)
-            std::memcpy(out + i, bytes.data() + i, kReadPadding);
-        used_ += bytes.size();
+        if (size > kCapacity)
+            return nullptr;
+        if (size > kCapacity - used_)
+            Flush();
+        return pending_.get() + used_;
     }
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - pending_.get()); }
     void Append(char byte)
     {
         if (used_ == kCapacity)

@@ -14,7 +14,7 @@ void WriteTable(const TMergedTable& table, TOutputBuffer& output)
     for (TMergedTable::Index r = 0; r < table.RowCount(); ++r) {
         if (r > 0 && table.RowLine(r, line, fieldOfColumn, maps)) {
             SplitFields(line, scratch.fields);
-            WriteMappedRow(scratch.fields, fieldOfColumn, output);
+            WriteMappedRow(line, scratch.fields, fieldOfColumn, output);
             continue;
         }
         table.RowCells(r, cells, scratch);

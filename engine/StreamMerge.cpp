@@ -99,7 +99,7 @@ void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output
     for (std::uint64_t count = 1; reader.Next(line); ++count) {
         anyRow = true;
         SplitFields(line, fields);
-        WriteMappedRow(fields, fieldOfColumn, output);
+        WriteMappedRow(line, fields, fieldOfColumn, output);
         if (progress && count % 65536 == 0)
             progress(reader);
     }

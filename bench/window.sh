@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Times the real window, offscreen, on the benchmark data: load, scrolling to
+# the last row, editing one cell, moving one column and saving, beside cat and
+# quorbel-merge on the same files.
+#
+# usage: bench/window.sh [280mb|1gb]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+case "${1:-280mb}" in
+  280mb) files=8 rows=400000 ;;
+  1gb) files=16 rows=700000 ;;
+  *) sed -n '2,7p' "$0"; exit 2 ;;
+esac
+
+scripts/install-dependencies.sh time
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j2 --target quorbel-merge window_bench >/dev/null
+
+data="bench/data/${files}x${rows}"
+mkdir -p bench/out
+[ -f "$data/done" ] || { python3 bench/generate.py "$data" "$files" "$rows" >/dev/null && touch "$data/done"; }
+inputs=("$data"/log*.txt)
+
+seconds() { /usr/bin/time -f "%e" "$@" 2>&1 >/dev/null | tail -n 1; }
+cat "${inputs[@]}" >/dev/null
+printf 'Input: %d files, %d rows each, %d MB\n' "$files" "$rows" $(($(cat "${inputs[@]}" | wc -c) / 1000000))
+printf 'cat through a pipe: %s s\n' "$(seconds sh -c 'cat "$@" | cat >/dev/null' sh "${inputs[@]}")"
+printf 'cat to a file: %s s\n' "$(seconds sh -c 'cat "$@" | cat >bench/out/cat.txt' sh "${inputs[@]}")"
+printf 'quorbel-merge: %s s\n' "$(seconds sh -c 'build/cli/quorbel-merge "$@" | cat >/dev/null' sh "${inputs[@]}")"
+QT_QPA_PLATFORM=offscreen build/bench/window_bench bench/out/window.txt "${inputs[@]}"
