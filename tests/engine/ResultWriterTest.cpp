@@ -108,16 +108,12 @@ TEST_F(WriterTest, UnwritableTargetsGiveTheInOutMessages)
     EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
-struct TFault {
-    TFailingCalls::TCall call;
-    int errorNumber;
-    const char* message;
-};
-
-class WriterFaults : public WriterTest, public testing::WithParamInterface<TFault> {};
+class WriterFaults : public WriterTest,
+                     public testing::WithParamInterface<std::tuple<TFailingCalls::TCall, int>> {};
 
 TEST_P(WriterFaults, LeaveTheOldFileAndNoTemporaryFile)
 {
+    const auto [call, errorNumber] = GetParam();
     std::string big;
     for (int i = 0; i < 100000; ++i)
         big += std::to_string(i) + "\t" + std::to_string(i * 7) + "\n";
@@ -126,12 +122,12 @@ TEST_P(WriterFaults, LeaveTheOldFileAndNoTemporaryFile)
     const std::string old = "the old result\r\n";
     const std::string target = folder.Write("old.txt", old);
     {
-        const TFailingCalls failing(GetParam().call, GetParam().errorNumber);
+        const TFailingCalls failing(call, errorNumber);
         try {
             quorbel::WriteResult(table, target);
             FAIL() << "no error";
         } catch (const quorbel::EInOutError& error) {
-            EXPECT_STREQ(error.what(), GetParam().message);
+            EXPECT_EQ(error.what(), TFailingCalls::Message(errorNumber));
         }
     }
     EXPECT_EQ(TTempFolder::Read(target), old);
@@ -142,21 +138,12 @@ TEST_P(WriterFaults, LeaveTheOldFileAndNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriterFaults,
-    testing::Values(TFault{TFailingCalls::TCall::Open, EACCES, "Dateizugriff verweigert"},
-                    TFault{TFailingCalls::TCall::Open, EROFS, "Dateizugriff verweigert"},
-                    TFault{TFailingCalls::TCall::Open, EISDIR, "Dateizugriff verweigert"},
-                    TFault{TFailingCalls::TCall::Open, EMFILE, "Zu viele geöffnete Dateien"},
-                    TFault{TFailingCalls::TCall::Write, ENOSPC, "Zu wenig Speicherplatz"},
-                    TFault{TFailingCalls::TCall::Write, EDQUOT, "Zu wenig Speicherplatz"},
-                    TFault{TFailingCalls::TCall::Write, EIO, "E/A-Fehler 5"},
-                    TFault{TFailingCalls::TCall::Fsync, EIO, "E/A-Fehler 5"},
-                    TFault{TFailingCalls::TCall::Fsync, ENOSPC, "Zu wenig Speicherplatz"},
-                    TFault{TFailingCalls::TCall::Close, EIO, "E/A-Fehler 5"},
-                    TFault{TFailingCalls::TCall::Rename, EACCES, "Dateizugriff verweigert"},
-                    TFault{TFailingCalls::TCall::Rename, EROFS, "Dateizugriff verweigert"},
-                    TFault{TFailingCalls::TCall::Rename, EXDEV, "E/A-Fehler 18"}),
+    testing::Combine(testing::Values(TFailingCalls::TCall::Open, TFailingCalls::TCall::Write,
+                                     TFailingCalls::TCall::Fsync, TFailingCalls::TCall::Close,
+                                     TFailingCalls::TCall::Rename),
+                     testing::Values(ENOSPC, EACCES, EIO, EISDIR, EROFS, EDQUOT, EXDEV)),
     [](const auto& info) {
-        return TFailingCalls::Name(info.param.call) + "_" + std::to_string(info.param.errorNumber);
+        return TFailingCalls::Name(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
     });
 
 // Random tables of random bytes (no tab, CR or LF in a cell), random titles

@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "FailingCalls.h"
 #include "ProgramNotice.h"
 #include "ScriptedDialogs.h"
 #include "uQuorbelMainForm.h"
@@ -50,6 +51,8 @@ private slots:
     void overwritesOnlyOnYes_data();
     void overwritesOnlyOnYes();
     void showsErrorWhenSavingToFolder();
+    void keepsOldFileWhenSaveFails_data();
+    void keepsOldFileWhenSaveFails();
 
     void editsCell_data();
     void editsCell();
@@ -554,6 +557,46 @@ void MainFormTest::showsErrorWhenSavingToFolder()
     QCOMPARE(dialogs_->boxes.front().icon, QMessageBox::Critical);
     QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Dateizugriff verweigert."));
     QVERIFY(QFileInfo(folder_->filePath("folder")).isDir());
+}
+
+void MainFormTest::keepsOldFileWhenSaveFails_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("errorNumber");
+    for (const auto call : {TFailingCalls::TCall::Open, TFailingCalls::TCall::Write, TFailingCalls::TCall::Fsync,
+                            TFailingCalls::TCall::Rename}) {
+        for (const int errorNumber : {ENOSPC, EACCES, EIO, EISDIR, EROFS}) {
+            const std::string name = TFailingCalls::Name(call) + " " + std::to_string(errorNumber);
+            QTest::newRow(name.c_str()) << int(call) << errorNumber;
+        }
+    }
+}
+
+// A disk that fails at any step of a save: the error box tells why, the old
+// file stays as it was, nothing is left behind, and the next save works.
+void MainFormTest::keepsOldFileWhenSaveFails()
+{
+    QFETCH(int, call);
+    QFETCH(int, errorNumber);
+    Start();
+    Load({WriteFile("table.txt", "A\r\n1\r\n")});
+    const QString old = WriteFile("old.txt", "old contents");
+    dialogs_->files.push_back({old});
+    dialogs_->answers.push_back(PressButton(QStringLiteral("&Ja")));
+    {
+        const TFailingCalls failing(TFailingCalls::TCall(call), errorNumber);
+        Trigger("acSaveVeri");
+    }
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(2));
+    QCOMPARE(dialogs_->boxes.back().icon, QMessageBox::Critical);
+    QCOMPARE(dialogs_->boxes.back().text, QString::fromStdString(TFailingCalls::Message(errorNumber) + "."));
+    QCOMPARE(ReadFile(old), QByteArray("old contents"));
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"old.txt", "table.txt"}));
+
+    dialogs_->files.push_back({old});
+    dialogs_->answers.push_back(PressButton(QStringLiteral("&Ja")));
+    Trigger("acSaveVeri");
+    QCOMPARE(ReadFile(old), QByteArray("A\r\n1\r\n"));
 }
 
 void MainFormTest::editsCell_data()

@@ -33,6 +33,19 @@ public:
     TFailingCalls(const TFailingCalls&) = delete;
     TFailingCalls& operator=(const TFailingCalls&) = delete;
 
+    // The message an error number gives, as the table of I/O errors has it.
+    static std::string Message(int errorNumber)
+    {
+        switch (errorNumber) {
+        case ENOSPC:
+        case EDQUOT: return "Zu wenig Speicherplatz";
+        case EACCES:
+        case EISDIR:
+        case EROFS: return "Dateizugriff verweigert";
+        default: return "E/A-Fehler " + std::to_string(errorNumber);
+        }
+    }
+
     static std::string Name(TCall call)
     {
         static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename"};
