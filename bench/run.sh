@@ -2,6 +2,10 @@
 # Times quorbel-merge against cat of the same files (the I/O floor) and the
 # tools a user would otherwise reach for, and reports peak resident memory.
 #
+# Miller matches titles case-sensitively, pandas too; csvstack (csvkit 1.0.7)
+# does not match titles at all: it stacks rows by position under the first
+# file's titles. Their times are for scale, not for equal results.
+#
 # usage: bench/run.sh [280mb|1gb]
 #   280mb  8 files of 400,000 rows (the default)
 #   1gb    16 files of 700,000 rows
@@ -11,7 +15,7 @@ cd "$(dirname "$0")/.."
 case "${1:-280mb}" in
   280mb) files=8 rows=400000 ;;
   1gb) files=16 rows=700000 ;;
-  *) sed -n '2,8p' "$0"; exit 2 ;;
+  *) sed -n '2,12p' "$0"; exit 2 ;;
 esac
 
 scripts/install-dependencies.sh miller python3-pandas csvkit time
@@ -39,7 +43,7 @@ measure() {
   local runs=$1 best="" peak=0
   shift
   for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o "$out/time" sh -c '"$@" | cat >/dev/null' sh "$@" 2>"$out/stderr" || { echo "failed: $*" >&2; cat "$out/stderr" >&2; return 1; }
+    /usr/bin/time -f "%e %M" -o "$out/time" bash -o pipefail -c '"$@" | cat >/dev/null' bash "$@" 2>"$out/stderr" || { echo "failed: $*" >&2; cat "$out/stderr" >&2; return 1; }
     read -r seconds kb <"$out/time"
     if [ -z "$best" ] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
     [ "$kb" -gt "$peak" ] && peak=$kb
@@ -57,6 +61,8 @@ report() {
 printf '| %s | %.2f | %.1f | %d |\n' "cat" "$cat_s" 1 $((cat_kb / 1000))
 report "quorbel-merge" 3 build/cli/quorbel-merge "${inputs[@]}"
 report "quorbel-merge -o FILE (synced to disk)" 3 build/cli/quorbel-merge -o "$out/quorbel.txt" "${inputs[@]}"
-report "mlr --tsv unsparsify" 1 mlr --tsv unsparsify "${inputs[@]}"
-report "pandas concat" 1 python3 -c "$pandas_merge" /dev/stdout "${inputs[@]}"
+# Miller holds every record as a map: 17 GB for the 261 MB set, so the
+# gigabyte set would not fit this machine's 24 GB.
+[ "$files" -eq 8 ] && report "mlr --tsv unsparsify" 1 mlr --tsv unsparsify "${inputs[@]}"
+report "pandas concat" 1 /usr/bin/python3 -c "$pandas_merge" /dev/stdout "${inputs[@]}"
 report "csvstack -t" 1 csvstack -t "${inputs[@]}"

@@ -1,5 +1,7 @@
 #include "TitleKey.h"
 
+#include "Utf8.h"
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -8,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cwctype>
-#include <optional>
 #include <vector>
 
 namespace quorbel {
@@ -41,43 +42,6 @@ private:
     locale_t locale_;
     std::vector<char32_t> basic_ = std::vector<char32_t>(0x10000);
 };
-
-struct TDecoded {
-    char32_t codePoint;
-    std::size_t length;
-};
-
-// One well-formed UTF-8 character at the start of text (no overlong forms,
-// no surrogates), or nothing.
-std::optional<TDecoded> DecodeUtf8(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return TDecoded{lead, 1};
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, codePoint = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, codePoint = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, codePoint = lead & 0x07, smallest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() < length)
-        return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return std::nullopt;
-        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
-    }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return std::nullopt;
-    return TDecoded{codePoint, length};
-}
 
 void AppendUtf8(std::string& out, char32_t c)
 {

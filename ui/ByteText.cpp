@@ -1,5 +1,7 @@
 #include "ByteText.h"
 
+#include "Utf8.h"
+
 #include <QByteArrayView>
 #include <QStringDecoder>
 
@@ -35,4 +37,16 @@ QString TextOfBytes(std::string_view bytes)
 std::string BytesOfText(const QString& text, bool latin1)
 {
     return (latin1 && FitsLatin1(text) ? text.toLatin1() : text.toUtf8()).toStdString();
+}
+
+QString LegibleText(std::string_view bytes)
+{
+    QString text;
+    while (!bytes.empty()) {
+        const auto decoded = quorbel::DecodeUtf8(bytes);
+        const char32_t codePoint = decoded ? decoded->codePoint : static_cast<unsigned char>(bytes.front());
+        text += QString::fromUcs4(&codePoint, 1);
+        bytes.remove_prefix(decoded ? decoded->length : 1);
+    }
+    return text;
 }

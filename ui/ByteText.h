@@ -14,3 +14,7 @@ QString TextOfBytes(std::string_view bytes);
 // The bytes of a text typed into a cell that showed as Latin-1 (latin1) or as
 // UTF-8. A text that Latin-1 cannot hold is stored as UTF-8.
 std::string BytesOfText(const QString& text, bool latin1);
+
+// Valid UTF-8 characters as themselves and every other byte as its Latin-1
+// character, for a message that quotes a file name in another encoding.
+QString LegibleText(std::string_view bytes);

@@ -17,5 +17,5 @@ QString ErrorBoxText(std::string_view message)
     std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
-    return TextOfBytes(text);
+    return LegibleText(text);
 }

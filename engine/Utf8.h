@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace quorbel {
+
+struct TDecoded {
+    char32_t codePoint;
+    std::size_t length;
+};
+
+// The well-formed UTF-8 character at the start of a non-empty text (no
+// overlong forms, no surrogates), or nothing.
+std::optional<TDecoded> DecodeUtf8(std::string_view text);
+
+}  // namespace quorbel
