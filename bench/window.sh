@@ -22,10 +22,12 @@ mkdir -p bench/out
 [ -f "$data/done" ] || { python3 bench/generate.py "$data" "$files" "$rows" >/dev/null && touch "$data/done"; }
 inputs=("$data"/log*.txt)
 
-seconds() { /usr/bin/time -f "%e" "$@" 2>&1 >/dev/null | tail -n 1; }
-cat "${inputs[@]}" >/dev/null
+# The fastest of three runs, in seconds.
+seconds() {
+  for _ in 1 2 3; do /usr/bin/time -f "%e" "$@" 2>&1 >/dev/null | tail -n 1; done | sort -n | head -n 1
+}
 printf 'Input: %d files, %d rows each, %d MB\n' "$files" "$rows" $(($(cat "${inputs[@]}" | wc -c) / 1000000))
 printf 'cat through a pipe: %s s\n' "$(seconds sh -c 'cat "$@" | cat >/dev/null' sh "${inputs[@]}")"
-printf 'cat to a file: %s s\n' "$(seconds sh -c 'cat "$@" | cat >bench/out/cat.txt' sh "${inputs[@]}")"
-printf 'quorbel-merge: %s s\n' "$(seconds sh -c 'build/cli/quorbel-merge "$@" | cat >/dev/null' sh "${inputs[@]}")"
-QT_QPA_PLATFORM=offscreen build/bench/window_bench bench/out/window.txt "${inputs[@]}"
+printf 'cat to a file: %s s\n' "$(seconds sh -c 'cat "$@" >bench/out/cat.txt' sh "${inputs[@]}")"
+printf 'quorbel-merge through a pipe: %s s\n' "$(seconds sh -c 'build/cli/quorbel-merge "$@" | cat >/dev/null' sh "${inputs[@]}")"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(mktemp -d) build/bench/window_bench bench/out/window.txt "${inputs[@]}"

@@ -40,23 +40,4 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
     block.Values = TBlockValues(file, static_cast<std::size_t>(firstDataLine - 1), std::move(fieldOfColumn));
 }
 
-void LoadFiles(TMergedTable& table, std::vector<std::string> fileNames, const TLoadObserver& observer)
-{
-    const std::size_t count = fileNames.size();
-    for (std::size_t i = count; i-- > 0;) {
-        TReadProgress progress;
-        if (observer.reading) {
-            const std::size_t number = count - i;
-            progress = [&observer, number, count](std::uint64_t done, std::uint64_t total) {
-                observer.reading(number, count, done, total);
-            };
-        }
-        T2dVariantArrayString block;
-        GetFileOfList(table, fileNames[i], block, 1, 2, progress);
-        table.WriteSingleFileToStringGrid(std::move(block));
-        if (observer.appended)
-            observer.appended();
-    }
-}
-
 }  // namespace quorbel

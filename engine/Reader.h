@@ -32,9 +32,49 @@ struct TLoadObserver {
     std::function<void()> appended;
 };
 
-// Reads and appends each file, last name first; an error ends the load and
+// Reads and appends each file, last name first, through the target's
+// GetFileOfList and WriteSingleFileToStringGrid; an error ends the load and
 // leaves what was appended. The names are the load's own copy, so nothing
 // that runs in between (another load, say) changes which files it reads.
-void LoadFiles(TMergedTable& table, std::vector<std::string> fileNames, const TLoadObserver& observer = {});
+template <typename TTarget>
+void LoadFiles(TTarget& target, std::vector<std::string> fileNames, const TLoadObserver& observer = {})
+{
+    const std::size_t count = fileNames.size();
+    for (std::size_t i = count; i-- > 0;) {
+        TReadProgress progress;
+        if (observer.reading) {
+            const std::size_t number = count - i;
+            progress = [&observer, number, count](std::uint64_t done, std::uint64_t total) {
+                observer.reading(number, count, done, total);
+            };
+        }
+        T2dVariantArrayString block;
+        target.GetFileOfList(fileNames[i], block, 1, 2, progress);
+        target.WriteSingleFileToStringGrid(std::move(block));
+        if (observer.appended)
+            observer.appended();
+    }
+}
+
+// The table on its own as the target of a load.
+class TTableLoad {
+public:
+    explicit TTableLoad(TMergedTable& table) : table_(table) {}
+    void GetFileOfList(const std::string& fileName, T2dVariantArrayString& block, int titleLine, int firstDataLine,
+                       const TReadProgress& progress) const
+    {
+        quorbel::GetFileOfList(table_, fileName, block, titleLine, firstDataLine, progress);
+    }
+    void WriteSingleFileToStringGrid(T2dVariantArrayString block) { table_.WriteSingleFileToStringGrid(std::move(block)); }
+
+private:
+    TMergedTable& table_;
+};
+
+inline void LoadFiles(TMergedTable& table, std::vector<std::string> fileNames, const TLoadObserver& observer = {})
+{
+    TTableLoad target(table);
+    LoadFiles(target, std::move(fileNames), observer);
+}
 
 }  // namespace quorbel

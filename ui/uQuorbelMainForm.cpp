@@ -31,6 +31,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -227,25 +228,18 @@ void TfrmQuorbelMainForm::acLoadVeriExecute()
         LoadFileList(fileNames);
 }
 
-// Last name first. The load works through its own copy of the names, so a
-// second load started while this one lets events through between files
-// cannot change which files this one reads.
+// Events are let through after each file, so that the window repaints
+// between files; within a file only the status bar's progress is painted.
 void TfrmQuorbelMainForm::LoadFileList(const QStringList& fileNames)
 {
     std::vector<std::string> names;
     for (const QString& name : fileNames)
         names.push_back(LocalBytes(name));
     TLoadProgress progress(*statusBar());
-    const std::size_t count = names.size();
-    for (std::size_t i = count; i-- > 0;) {
-        const std::size_t number = count - i;
-        quorbel::T2dVariantArrayString block;
-        GetFileOfList(names[i], block, 1, 2, [&progress, number, count](std::uint64_t done, std::uint64_t total) {
-            progress.Reading(number, count, done, total);
-        });
-        WriteSingleFileToStringGrid(std::move(block));
-        QCoreApplication::processEvents();
-    }
+    quorbel::TLoadObserver observer;
+    observer.reading = std::bind_front(&TLoadProgress::Reading, &progress);
+    observer.appended = [] { QCoreApplication::processEvents(); };
+    quorbel::LoadFiles(*this, std::move(names), observer);
 }
 
 void TfrmQuorbelMainForm::acSaveVeriExecute()
