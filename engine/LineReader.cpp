@@ -4,11 +4,16 @@
 #include <cstring>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quorbel {
 
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{4} << 20;
+constexpr std::size_t kBlock = 16;
 
 char* Allocate(char* bytes, std::size_t capacity)
 {
@@ -19,6 +24,25 @@ char* Allocate(char* bytes, std::size_t capacity)
     }
     std::memset(allocated + capacity, 0, kReadPadding);
     return allocated;
+}
+
+// Where in the sixteen bytes at `bytes` a tab, LF or CR stands, one bit each.
+unsigned SeparatorMask(const char* bytes)
+{
+#ifdef __SSE2__
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i any = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')),
+                                     _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                                  _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < kBlock; ++i) {
+        if (bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r')
+            mask |= 1u << i;
+    }
+    return mask;
+#endif
 }
 
 }  // namespace
@@ -32,36 +56,15 @@ TLineReader::TLineReader(const std::string& fileName)
 {
 }
 
-// The position of the next `wanted` at or after begin_, or end_ if there is
-// none yet. No byte is searched twice, however long a line grows.
-std::size_t TLineReader::Find(TSearch& search, char wanted)
-{
-    if (search.found != kNone && search.found >= begin_)
-        return search.found;
-    const std::size_t from = std::max(begin_, search.searchedTo);
-    const void* hit = std::memchr(buffer_.get() + from, wanted, end_ - from);
-    search.found = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.get()) : kNone;
-    search.searchedTo = hit ? search.found : end_;
-    return hit ? search.found : end_;
-}
-
-bool TLineReader::Next(std::string_view& line)
+bool TLineReader::Next(std::string_view& line, std::vector<std::string_view>& fields, std::size_t fieldLimit)
 {
     for (;;) {
-        const std::size_t lineBreak = std::min(Find(lf_, '\n'), Find(cr_, '\r'));
-        const char* bytes = buffer_.get();
-        // A CR at the end of the buffer may be the first half of CR LF.
-        const bool undecided = lineBreak + 1 == end_ && bytes[lineBreak] == '\r' && !atEnd_;
-        if (lineBreak < end_ && !undecided) {
-            const bool crLf = bytes[lineBreak] == '\r' && lineBreak + 1 < end_ && bytes[lineBreak + 1] == '\n';
-            line = std::string_view(bytes + begin_, lineBreak - begin_);
-            begin_ = lineBreak + (crLf ? 2 : 1);
+        if (CutLine(line, fields, fieldLimit))
             return true;
-        }
         if (atEnd_) {
             if (begin_ == end_)
                 return false;
-            line = std::string_view(bytes + begin_, end_ - begin_);
+            line = std::string_view(buffer_.get() + begin_, end_ - begin_);
             begin_ = end_;
             return true;
         }
@@ -69,21 +72,54 @@ bool TLineReader::Next(std::string_view& line)
     }
 }
 
+// Cuts the line that starts at begin_ if its end is in the buffer, looking at
+// sixteen bytes at a time for tabs and line breaks alike. Otherwise it leaves
+// in `fields` the fields up to the buffer's end: the last line of the file
+// needs no more, and any other line is cut again once more is read.
+bool TLineReader::CutLine(std::string_view& line, std::vector<std::string_view>& fields, std::size_t fieldLimit)
+{
+    const char* bytes = buffer_.get();
+    fields.clear();
+    std::size_t fieldStart = begin_;
+    const auto cut = [&](std::size_t at) {
+        if (fields.size() < fieldLimit)
+            fields.emplace_back(bytes + fieldStart, at - fieldStart);
+        fieldStart = at + 1;
+    };
+    for (std::size_t block = begin_; block < end_; block += kBlock) {
+        unsigned mask = SeparatorMask(bytes + block);
+        if (end_ - block < kBlock)
+            mask &= (1u << (end_ - block)) - 1;
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (bytes[at] == '\t') {
+                cut(at);
+                continue;
+            }
+            // A CR at the end of the buffer may be the first half of CR LF.
+            if (bytes[at] == '\r' && at + 1 == end_ && !atEnd_)
+                return false;
+            const bool crLf = bytes[at] == '\r' && at + 1 < end_ && bytes[at + 1] == '\n';
+            cut(at);
+            line = std::string_view(bytes + begin_, at - begin_);
+            begin_ = at + (crLf ? 2 : 1);
+            return true;
+        }
+    }
+    cut(end_);
+    return false;
+}
+
 // Moves the unread rest to the front, or grows the buffer when one line fills
 // it, and reads what fits behind it.
 void TLineReader::Refill()
 {
-    const std::size_t shift = begin_;
     const std::size_t rest = end_ - begin_;
     if (rest == capacity_) {
         capacity_ *= 2;
         buffer_.reset(Allocate(buffer_.release(), capacity_));
     } else {
-        std::memmove(buffer_.get(), buffer_.get() + shift, rest);
-    }
-    for (TSearch* search : {&lf_, &cr_}) {
-        search->found = search->found != kNone && search->found >= shift ? search->found - shift : kNone;
-        search->searchedTo = search->searchedTo >= shift ? search->searchedTo - shift : 0;
+        std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
     }
     begin_ = 0;
     end_ = rest;

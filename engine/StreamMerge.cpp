@@ -1,7 +1,6 @@
 #include "StreamMerge.h"
 
 #include "Errors.h"
-#include "Fields.h"
 #include "LineReader.h"
 #include "MappedRow.h"
 #include "Titles.h"
@@ -63,12 +62,12 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
     for (const std::string& name : fileNames) {
         TLineReader reader(name);
         std::string_view titleLine;
-        if (!reader.Next(titleLine))
+        std::vector<std::string_view> fields;
+        if (!reader.Next(titleLine, fields))
             throw EListError(0);
         std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
-        std::string_view firstRow;
         TFilePlan plan{name, std::string(titleLine), {}};
-        const bool hasRows = reader.Next(firstRow);
+        const bool hasRows = reader.Next(titleLine, fields, 1);
         plan.columns = titleRow.Append(std::move(titles), hasRows);
         if (hasRows)
             plans.push_back(std::move(plan));
@@ -92,13 +91,14 @@ void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output
     const std::vector<std::int32_t> fieldOfColumn = FieldOfColumn(plan, colCount);
     TLineReader reader(plan.name);
     std::string_view line;
-    if (!reader.Next(line) || line != plan.titleLine)
-        throw EFileChanged(plan.name);
     std::vector<std::string_view> fields;
+    if (!reader.Next(line, fields, 1) || line != plan.titleLine)
+        throw EFileChanged(plan.name);
+    // Fields past the titles land nowhere, so they are not even cut out.
+    const std::size_t fieldLimit = plan.columns.size();
     bool anyRow = false;
-    for (std::uint64_t count = 1; reader.Next(line); ++count) {
+    for (std::uint64_t count = 1; reader.Next(line, fields, fieldLimit); ++count) {
         anyRow = true;
-        SplitFields(line, fields);
         WriteMappedRow(line, fields, fieldOfColumn, output);
         if (progress && count % 65536 == 0)
             progress(reader);
