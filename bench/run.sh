@@ -11,22 +11,13 @@
 #   1gb    16 files of 700,000 rows
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-case "${1:-280mb}" in
-  280mb) files=8 rows=400000 ;;
-  1gb) files=16 rows=700000 ;;
-  *) sed -n '2,12p' "$0"; exit 2 ;;
-esac
+source bench/dataset.sh "${1:-280mb}"
 
 scripts/install-dependencies.sh miller python3-pandas csvkit time
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j2 --target quorbel-merge >/dev/null
 
-data="bench/data/${files}x${rows}"
 out="bench/out"
-mkdir -p "$out"
-[ -f "$data/done" ] || { python3 bench/generate.py "$data" "$files" "$rows" >/dev/null && touch "$data/done"; }
-inputs=("$data"/log*.txt)
 size=$(cat "${inputs[@]}" | wc -c)
 
 pandas_merge='
@@ -36,8 +27,8 @@ pd.concat(frames).to_csv(sys.argv[1], sep="\t", index=False)
 '
 
 # Runs a command `runs` times, its output read through a pipe (so that cat
-# cannot just hand the files' blocks to the kernel to copy), and prints the fastest wall time and the
-# largest peak resident size in kB. The slow peers run once, on a cache that
+# cannot just hand the files' blocks to the kernel to copy), and prints the
+# fastest wall time and the largest peak resident size in kB. The slow peers run once, on a cache that
 # the earlier runs have warmed.
 measure() {
   local runs=$1 best="" peak=0

@@ -6,21 +6,11 @@
 # usage: bench/window.sh [280mb|1gb]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-case "${1:-280mb}" in
-  280mb) files=8 rows=400000 ;;
-  1gb) files=16 rows=700000 ;;
-  *) sed -n '2,7p' "$0"; exit 2 ;;
-esac
+source bench/dataset.sh "${1:-280mb}"
 
 scripts/install-dependencies.sh time
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j2 --target quorbel-merge window_bench >/dev/null
-
-data="bench/data/${files}x${rows}"
-mkdir -p bench/out
-[ -f "$data/done" ] || { python3 bench/generate.py "$data" "$files" "$rows" >/dev/null && touch "$data/done"; }
-inputs=("$data"/log*.txt)
 
 # The fastest of three runs, in seconds.
 seconds() {
