@@ -28,8 +28,8 @@ pd.concat(frames).to_csv(sys.argv[1], sep="\t", index=False)
 
 # Runs a command `runs` times, its output read through a pipe (so that cat
 # cannot just hand the files' blocks to the kernel to copy), and prints the
-# fastest wall time and the largest peak resident size in kB. The slow peers run once, on a cache that
-# the earlier runs have warmed.
+# fastest wall time and the largest peak resident size in kB. The slow peers
+# run once, on a cache that the earlier runs have warmed.
 measure() {
   local runs=$1 best="" peak=0
   shift
