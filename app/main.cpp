@@ -9,5 +9,6 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     TfrmQuorbelMainForm window;
     window.show();
+    window.activateWindow();
     return application.exec();
 }

@@ -294,6 +294,10 @@ void TfrmQuorbelMainForm::RunCommand(const std::function<void()>& command)
     } catch (const std::exception& error) {
         ShowError(error.what());
     }
+    // Where no window manager hands the focus back once a dialog closes, the
+    // menus' access keys would stay dead until the user clicked the window.
+    if (isVisible())
+        activateWindow();
 }
 
 void TfrmQuorbelMainForm::ShowError(std::string_view message)
