@@ -30,20 +30,7 @@ std::string InOutMessage(int code)
     }
 }
 
-}  // namespace
-
-std::string SystemErrorText(int errorNumber)
-{
-    std::string text = std::strerror(errorNumber);
-    while (!text.empty()) {
-        const unsigned char last = text.back();
-        if (last > ' ' && last != '.')
-            break;
-        text.pop_back();
-    }
-    return text;
-}
-
+// The legacy I/O code for a Linux error number, if it has one.
 std::optional<int> InOutCodeOf(int errorNumber)
 {
     switch (errorNumber) {
@@ -60,6 +47,20 @@ std::optional<int> InOutCodeOf(int errorNumber)
     case EDQUOT: return 101;
     default: return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::string SystemErrorText(int errorNumber)
+{
+    std::string text = std::strerror(errorNumber);
+    while (!text.empty()) {
+        const unsigned char last = text.back();
+        if (last > ' ' && last != '.')
+            break;
+        text.pop_back();
+    }
+    return text;
 }
 
 EFOpenError::EFOpenError(const std::string& fileName, int errorNumber)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -58,8 +57,5 @@ public:
 // The system's text for an error number, without trailing blanks, control
 // characters and full stops.
 std::string SystemErrorText(int errorNumber);
-
-// The legacy I/O code for a Linux error number, if it has one.
-std::optional<int> InOutCodeOf(int errorNumber);
 
 }  // namespace quorbel

@@ -23,7 +23,6 @@ public:
     std::size_t Size() const { return size_; }
     // Reads up to size bytes; 0 at the end of the file.
     std::size_t ReadSome(char* buffer, std::size_t size);
-    const std::string& Name() const { return name_; }
 
 private:
     std::string name_;

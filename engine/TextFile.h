@@ -33,7 +33,6 @@ public:
 
     std::size_t LineCount() const { return lineStarts_.size() - 1; }
     std::string_view Line(std::size_t index) const;
-    std::uint64_t Size() const { return size_; }
 
 private:
     struct FreeBytes {

@@ -22,6 +22,13 @@ TEST(InOutErrors, LinuxErrorNumbersTakeTheLegacyMeanings)
         EXPECT_STREQ(quorbel::EInOutError::FromErrno(errorNumber).what(), message) << errorNumber;
 }
 
+TEST(InOutErrors, CarryTheLegacyCodeOrTheErrorNumber)
+{
+    EXPECT_EQ(quorbel::EInOutError::FromErrno(ENOSPC).Code(), 101);
+    EXPECT_EQ(quorbel::EInOutError::FromErrno(EROFS).Code(), 5);
+    EXPECT_EQ(quorbel::EInOutError::FromErrno(EIO).Code(), EIO);
+}
+
 TEST(InOutErrors, LegacyCodesHaveTheirOwnTexts)
 {
     EXPECT_STREQ(quorbel::EInOutError(100).what(), "Versuch hinter dem Dateiende zu lesen");
