@@ -20,8 +20,13 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORBEL
 cmake --build build-fuzz -j2 --target fuzz_one fuzz_files
 for target in fuzz_one fuzz_files; do
   corpus=$(mktemp -d)
+  log=build-fuzz/"$target".log
   cp tests/fuzz/corpus/"$target"/* tests/fuzz/regressions/* "$corpus"/
-  TMPDIR=${TMPDIR:-/tmp} build-fuzz/tests/fuzz/"$target" -max_total_time=60 -max_len=4096 \
-    -artifact_prefix=build-fuzz/"$target"- "$corpus"
+  if ! build-fuzz/tests/fuzz/"$target" -max_total_time=60 -max_len=4096 -print_final_stats=1 \
+      -artifact_prefix=build-fuzz/"$target"- "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    exit 1
+  fi
+  echo "$target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log"), no crash"
   rm -rf "$corpus"
 done
