@@ -32,12 +32,9 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
     for (const std::int32_t column : columns)
         width = std::max(width, static_cast<std::size_t>(column));
     block.ColNames.assign(width, std::string());
-    std::vector<std::int32_t> fieldOfColumn(width, -1);
-    for (std::size_t field = 0; field < columns.size(); ++field) {
+    for (std::size_t field = 0; field < columns.size(); ++field)
         block.ColNames[static_cast<std::size_t>(columns[field] - 1)] = map.ColNames[field];
-        fieldOfColumn[static_cast<std::size_t>(columns[field] - 1)] = static_cast<std::int32_t>(field);
-    }
-    block.Values = TBlockValues(file, static_cast<std::size_t>(firstDataLine - 1), std::move(fieldOfColumn));
+    block.Values = TBlockValues(file, static_cast<std::size_t>(firstDataLine - 1), FieldOfColumn(columns, width));
 }
 
 }  // namespace quorbel

@@ -75,20 +75,10 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
     return plans;
 }
 
-// For each column position from 1 on, the file field that lands there; the
-// last field wins where two land in one column.
-std::vector<std::int32_t> FieldOfColumn(const TFilePlan& plan, std::size_t colCount)
-{
-    std::vector<std::int32_t> fieldOfColumn(colCount - 1, -1);
-    for (std::size_t field = 0; field < plan.columns.size(); ++field)
-        fieldOfColumn[static_cast<std::size_t>(plan.columns[field] - 1)] = static_cast<std::int32_t>(field);
-    return fieldOfColumn;
-}
-
 void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output,
               const std::function<void(const TLineReader&)>& progress)
 {
-    const std::vector<std::int32_t> fieldOfColumn = FieldOfColumn(plan, colCount);
+    const std::vector<std::int32_t> fieldOfColumn = FieldOfColumn(plan.columns, colCount - 1);
     TLineReader reader(plan.name);
     std::string_view line;
     std::vector<std::string_view> fields;
@@ -96,14 +86,13 @@ void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output
         throw EFileChanged(plan.name);
     // Fields past the titles land nowhere, so they are not even cut out.
     const std::size_t fieldLimit = plan.columns.size();
-    bool anyRow = false;
-    for (std::uint64_t count = 1; reader.Next(line, fields, fieldLimit); ++count) {
-        anyRow = true;
+    std::uint64_t rows = 0;
+    for (; reader.Next(line, fields, fieldLimit); ++rows) {
         WriteMappedRow(line, fields, fieldOfColumn, output);
-        if (progress && count % 65536 == 0)
+        if (progress && rows % 65536 == 65535)
             progress(reader);
     }
-    if (!anyRow)
+    if (rows == 0)
         throw EFileChanged(plan.name);
 }
 
