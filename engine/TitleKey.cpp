@@ -62,6 +62,23 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
+// A byte that is not part of any UTF-8 character most likely comes from a
+// file in the Windows code page 1252 (Latin-1 with a few more letters), so
+// it takes that code page's upper case: "Temp\xE9rature" matches
+// "TEMP\xC9RATURE".
+unsigned char Windows1252Upper(unsigned char byte)
+{
+    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)
+        return byte - 0x20;
+    switch (byte) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return byte;
+    }
+}
+
 std::string Utf8Key(std::string_view title)
 {
     static const TUnicodeUpper upper;
@@ -72,9 +89,10 @@ std::string Utf8Key(std::string_view title)
             AppendUtf8(key, upper(decoded->codePoint));
             title.remove_prefix(decoded->length);
         } else {
-            // A byte outside any valid sequence is never ASCII, and no
-            // other single byte has an upper-case form here: it stays.
-            key += title.front();
+            // Marked with 0xFF, which no UTF-8 character contains, so that
+            // no stray byte can pass for part of a character in the key.
+            key += '\xFF';
+            key += static_cast<char>(Windows1252Upper(static_cast<unsigned char>(title.front())));
             title.remove_prefix(1);
         }
     }

@@ -66,7 +66,7 @@ std::vector<std::string> MarkEveryPair(std::vector<std::string> titles)
 
 TEST(TitleNormalising, MarksExactlyAsComparingEveryPair)
 {
-    const std::vector<std::string> pieces{"a", "A", " (Copy)", " (copy)", "b"};
+    const std::vector<std::string> pieces{"a", "A", " (Copy)", " (copy)", "\xC3", "\xE9", "\xC9", "\xA9"};
     std::mt19937 random(7);
     for (int round = 0; round < 2000; ++round) {
         std::vector<std::string> titles(1 + random() % 9);
@@ -115,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleKeys,
                                          TKeyCase{"Température", "TEMPÉRATURE", true},
                                          TKeyCase{"änderung", "Änderung", true}, TKeyCase{"straße", "STRASSE", false},
                                          TKeyCase{"ß", "ß", true}, TKeyCase{"\xE9t\xE9", "\xE9T\xE9", true},
-                                         TKeyCase{"\xE9", "\xC9", false}, TKeyCase{"\xC3", "\xC3", true},
-                                         TKeyCase{"ab\xC3", "AB\xC3", true}));
+                                         TKeyCase{"Temp\xE9rature", "TEMP\xC9RATURE", true},
+                                         TKeyCase{"\xFF\x9A", "\x9F\x8A", true}, TKeyCase{"\xF7", "\xD7", false},
+                                         TKeyCase{"\xC3", "\xC3", true}, TKeyCase{"ab\xC3", "AB\xC3", true},
+                                         TKeyCase{"\xC3\x89", "\xE3\x89", false}, TKeyCase{"\xC9\xA9", "\xE9\xA9", false}));
 
 TEST(TitleKeys, NeverGrowALetterIntoTwo)
 {
