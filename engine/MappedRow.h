@@ -10,6 +10,17 @@
 
 namespace quorbel {
 
+// Writes one output line: the cells joined by tabs, ended by CR LF.
+inline void WriteCells(std::span<const std::string_view> cells, TOutputBuffer& output)
+{
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0)
+            output.Append('\t');
+        output.Append(cells[c]);
+    }
+    output.Append(std::string_view("\r\n"));
+}
+
 // Writes one output line from the fields of one input line: column k of the
 // output takes field fieldOfColumn[k], or stays empty where that is -1 or the
 // line has no such field. Columns are joined by tabs, the line ends in CR LF.
@@ -23,15 +34,10 @@ inline void WriteMappedRow(std::string_view line, const std::vector<std::string_
 {
     char* out = output.Reserve(line.size() + fieldOfColumn.size() + 2 + kReadPadding);
     if (!out) {
-        for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
-            if (k > 0)
-                output.Append('\t');
-            const auto field = static_cast<std::size_t>(fieldOfColumn[k]);
-            if (field < fields.size())
-                output.Append(fields[field]);
-        }
-        output.Append(std::string_view("\r\n"));
-        return;
+        std::vector<std::string_view> cells;
+        for (const std::int32_t field : fieldOfColumn)
+            cells.push_back(static_cast<std::size_t>(field) < fields.size() ? fields[field] : std::string_view());
+        return WriteCells(cells, output);
     }
     for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
         *out = '\t';

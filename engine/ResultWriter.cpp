@@ -18,12 +18,7 @@ void WriteTable(const TMergedTable& table, TOutputBuffer& output)
             continue;
         }
         table.RowCells(r, cells, scratch);
-        for (std::size_t c = 1; c < cells.size(); ++c) {
-            if (c > 1)
-                output.Append('\t');
-            output.Append(cells[c]);
-        }
-        output.Append("\r\n");
+        WriteCells(std::span(cells).subspan(1), output);
     }
     output.Flush();
 }

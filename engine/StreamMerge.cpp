@@ -44,12 +44,8 @@ public:
 
     void Write(TOutputBuffer& output) const
     {
-        for (std::size_t c = 1; c < titles_.size(); ++c) {
-            if (c > 1)
-                output.Append('\t');
-            output.Append(titles_[c]);
-        }
-        output.Append(std::string_view("\r\n"));
+        const std::vector<std::string_view> titles(titles_.begin() + 1, titles_.end());
+        WriteCells(titles, output);
     }
 
 private:
@@ -63,7 +59,8 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
         TLineReader reader(name);
         std::string_view titleLine;
         std::vector<std::string_view> fields;
-        if (!reader.Next(titleLine, fields))
+        // TitleFields cuts the title line, with the rules for titles.
+        if (!reader.Next(titleLine, fields, 0))
             throw EListError(0);
         std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
         TFilePlan plan{name, std::string(titleLine), {}};
