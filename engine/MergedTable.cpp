@@ -156,22 +156,21 @@ bool TMergedTable::RowLine(Index r, std::string_view& line, std::span<const std:
     const TSegment& segment = segments_[row.Segment()];
     if (!segment.file || (!editedRows_.empty() && editedRows_.count(RowKey(r)) != 0))
         return false;
-    if (maps.bySegment.size() <= row.Segment()) {
+    if (maps.bySegment.size() <= row.Segment())
         maps.bySegment.resize(segments_.size());
-        maps.known.resize(segments_.size());
-    }
-    std::vector<std::int32_t>& map = maps.bySegment[row.Segment()];
-    if (!maps.known[row.Segment()]) {
-        maps.known[row.Segment()] = true;
+    std::optional<std::vector<std::int32_t>>& known = maps.bySegment[row.Segment()];
+    if (!known) {
+        known.emplace();
         for (std::size_t c = 1; c < columns_.size(); ++c) {
             const ColumnId column = columns_[c];
             const bool loaded = column != 0 && column < segment.fieldOfColumnId.size();
-            map.push_back(loaded ? segment.fieldOfColumnId[column] : -1);
+            known->push_back(loaded ? segment.fieldOfColumnId[column] : -1);
         }
         // A label column moved in among the data cannot be read as a field.
         if (std::find(columns_.begin() + 1, columns_.end(), ColumnId{0}) != columns_.end())
-            map.clear();
+            known->clear();
     }
+    const std::vector<std::int32_t>& map = *known;
     if (map.size() + 1 != columns_.size())
         return false;
     line = segment.file->Line(segment.firstLine + row.Line());

@@ -3,6 +3,7 @@
 #include "FileBlock.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,8 +53,7 @@ public:
     // (-1 for none). Rows with edits or without a file have no such line and
     // are read with RowCells. The maps are worked out once per block.
     struct TLineMaps {
-        std::vector<std::vector<std::int32_t>> bySegment;
-        std::vector<bool> known;
+        std::vector<std::optional<std::vector<std::int32_t>>> bySegment;
     };
     bool RowLine(Index r, std::string_view& line, std::span<const std::int32_t>& fieldOfColumn,
                  TLineMaps& maps) const;
