@@ -86,10 +86,10 @@ std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, T
         const auto end = std::to_chars(scratch.label.data(), scratch.label.data() + scratch.label.size(), label).ptr;
         return {scratch.label.data(), static_cast<std::size_t>(end - scratch.label.data())};
     }
-    if (column >= segment.fieldOfColumnId.size() || segment.fieldOfColumnId[column] < 0)
+    const std::int32_t field = segment.FieldOf(column);
+    if (field < 0)
         return {};
-    const auto field = static_cast<std::size_t>(segment.fieldOfColumnId[column]);
-    return FieldOf(segment.file->Line(segment.firstLine + row.Line()), field);
+    return quorbel::FieldOf(segment.file->Line(segment.firstLine + row.Line()), static_cast<std::size_t>(field));
 }
 
 std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& scratch) const
@@ -142,9 +142,9 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
         } else if (column == 0) {
             cells.push_back(LoadedCell(row, column, scratch));
         } else {
-            const bool loaded = column < segment.fieldOfColumnId.size() && segment.fieldOfColumnId[column] >= 0;
-            const auto field = loaded ? static_cast<std::size_t>(segment.fieldOfColumnId[column]) : 0;
-            cells.push_back(loaded && field < scratch.fields.size() ? scratch.fields[field] : std::string_view{});
+            // -1 turns into a field number no line has.
+            const auto field = static_cast<std::size_t>(segment.FieldOf(column));
+            cells.push_back(field < scratch.fields.size() ? scratch.fields[field] : std::string_view{});
         }
     }
 }
@@ -162,9 +162,7 @@ bool TMergedTable::RowLine(Index r, std::string_view& line, std::span<const std:
     if (!known) {
         known.emplace();
         for (std::size_t c = 1; c < columns_.size(); ++c) {
-            const ColumnId column = columns_[c];
-            const bool loaded = column != 0 && column < segment.fieldOfColumnId.size();
-            known->push_back(loaded ? segment.fieldOfColumnId[column] : -1);
+            known->push_back(segment.FieldOf(columns_[c]));
         }
         // A label column moved in among the data cannot be read as a field.
         if (std::find(columns_.begin() + 1, columns_.end(), ColumnId{0}) != columns_.end())

@@ -78,6 +78,12 @@ private:
         std::size_t firstLine = 0;
         Index firstLabel = 0;
         std::vector<std::int32_t> fieldOfColumnId;
+
+        // The file field a column shows, or -1 for none (and for the labels).
+        std::int32_t FieldOf(ColumnId column) const
+        {
+            return column != 0 && column < fieldOfColumnId.size() ? fieldOfColumnId[column] : -1;
+        }
     };
     // A row's block and its line there in 64 bits: 24 for the block (one
     // per load), 40 for the line, so no file is too long to be referred to.
