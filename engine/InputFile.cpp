@@ -7,8 +7,21 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace quorbel {
+
+char* ResizeContentBuffer(char* bytes, std::size_t capacity, const std::string& fileName)
+{
+    auto* resized = static_cast<char*>(std::realloc(bytes, capacity + kReadPadding));
+    if (!resized) {
+        std::free(bytes);
+        throw EFOpenError(fileName, ENOMEM);
+    }
+    std::memset(resized + capacity, 0, kReadPadding);
+    return resized;
+}
 
 TInputFile::TInputFile(const std::string& fileName)
     // Non-blocking, so that opening a FIFO nobody writes to returns at once.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -14,17 +13,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{4} << 20;
 constexpr std::size_t kBlock = 16;
-
-char* Allocate(char* bytes, std::size_t capacity)
-{
-    auto* allocated = static_cast<char*>(std::realloc(bytes, capacity + kReadPadding));
-    if (!allocated) {
-        std::free(bytes);
-        throw std::bad_alloc();
-    }
-    std::memset(allocated + capacity, 0, kReadPadding);
-    return allocated;
-}
 
 // Where in the sixteen bytes at `bytes` a tab, LF or CR stands, one bit each.
 unsigned SeparatorMask(const char* bytes)
@@ -52,7 +40,7 @@ unsigned SeparatorMask(const char* bytes)
 TLineReader::TLineReader(const std::string& fileName)
     : file_(fileName),
       capacity_(std::clamp<std::size_t>(file_.Size() + 1, 4096, kBufferSize)),
-      buffer_(Allocate(nullptr, capacity_))
+      buffer_(ResizeContentBuffer(nullptr, capacity_, fileName))
 {
 }
 
@@ -117,7 +105,7 @@ void TLineReader::Refill()
     const std::size_t rest = end_ - begin_;
     if (rest == capacity_) {
         capacity_ *= 2;
-        buffer_.reset(Allocate(buffer_.release(), capacity_));
+        buffer_.reset(ResizeContentBuffer(buffer_.release(), capacity_, file_.Name()));
     } else {
         std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
     }

@@ -1,11 +1,10 @@
 #include "TextFile.h"
 
-#include "Errors.h"
 #include "InputFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace quorbel {
 
@@ -13,16 +12,6 @@ namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{16} << 20;
 constexpr std::size_t kGrowth = std::size_t{1} << 20;
-
-char* Grow(char* bytes, std::size_t capacity, const std::string& fileName)
-{
-    auto* grown = static_cast<char*>(std::realloc(bytes, capacity + kReadPadding));
-    if (!grown) {
-        std::free(bytes);
-        throw EFOpenError(fileName, ENOMEM);
-    }
-    return grown;
-}
 
 }  // namespace
 
@@ -42,12 +31,12 @@ std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName,
     TInputFile file(fileName);
     // One byte more than the file holds, so the end shows without a copy.
     std::size_t capacity = file.Size() + 1;
-    std::unique_ptr<char, FreeBytes> bytes(Grow(nullptr, capacity, fileName));
+    std::unique_ptr<char, FreeBytes> bytes(ResizeContentBuffer(nullptr, capacity, fileName));
     std::size_t size = 0;
     for (;;) {
         if (size == capacity) {
             capacity += std::max(capacity / 2, kGrowth);
-            bytes.reset(Grow(bytes.release(), capacity, fileName));
+            bytes.reset(ResizeContentBuffer(bytes.release(), capacity, fileName));
         }
         const std::size_t got = file.ReadSome(bytes.get() + size, std::min(capacity - size, kReadChunk));
         if (got == 0)
