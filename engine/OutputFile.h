@@ -19,6 +19,9 @@ public:
     {
         if (bytes.size() > kCapacity - used_)
             return AppendLarge(bytes);
+        // An empty cell may be a view of nothing, which memcpy must not see.
+        if (bytes.empty())
+            return;
         std::memcpy(pending_.get() + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
