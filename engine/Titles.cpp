@@ -104,12 +104,12 @@ T2dVariantArrayDouble MapTitles(std::vector<std::string> titles, const std::vect
     return map;
 }
 
-std::vector<std::int32_t> FieldOfColumn(const std::vector<std::int32_t>& columns, std::size_t width)
+TColumnFields FieldOfColumn(const std::vector<std::int32_t>& columns, std::size_t width)
 {
-    std::vector<std::int32_t> fieldOfColumn(width, -1);
+    TColumnFields fields(width);
     for (std::size_t field = 0; field < columns.size(); ++field)
-        fieldOfColumn[static_cast<std::size_t>(columns[field] - 1)] = static_cast<std::int32_t>(field);
-    return fieldOfColumn;
+        fields.Add(static_cast<std::size_t>(columns[field] - 1), static_cast<std::int32_t>(field));
+    return fields;
 }
 
 }  // namespace quorbel
