@@ -100,15 +100,32 @@ std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& s
     return LoadedCell(rows_[static_cast<std::size_t>(r - 1)], column, scratch);
 }
 
-std::string TMergedTable::Cell(Index c, Index r) const
+std::string_view TMergedTable::CellView(Index c, Index r, TRowScratch& scratch) const
 {
     if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
         return {};
     const ColumnId column = columns_[static_cast<std::size_t>(c)];
     if (r == 0)
         return titles_[column];
+    return DataCell(r, column, scratch);
+}
+
+std::string TMergedTable::Cell(Index c, Index r) const
+{
     TRowScratch scratch;
-    return std::string(DataCell(r, column, scratch));
+    return std::string(CellView(c, r, scratch));
+}
+
+std::string TMergedTable::CellStart(Index c, Index r, std::size_t limit) const
+{
+    TRowScratch scratch;
+    return std::string(CellView(c, r, scratch).substr(0, limit));
+}
+
+std::size_t TMergedTable::CellSize(Index c, Index r) const
+{
+    TRowScratch scratch;
+    return CellView(c, r, scratch).size();
 }
 
 void TMergedTable::SetCell(Index c, Index r, std::string_view text)

@@ -38,6 +38,9 @@ public:
 
     // The text of a cell; empty outside the table.
     std::string Cell(Index c, Index r) const;
+    // Its first `limit` bytes, and its size: a cell may hold a gigabyte.
+    std::string CellStart(Index c, Index r, std::size_t limit) const;
+    std::size_t CellSize(Index c, Index r) const;
     void SetCell(Index c, Index r, std::string_view text);
 
     // Views of every cell of row r, columns 0 to ColCount - 1, valid until the
@@ -109,6 +112,7 @@ private:
     const std::string* EditedCell(Index r, ColumnId column) const;
     std::string_view LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const;
     std::string_view DataCell(Index r, ColumnId column, TRowScratch& scratch) const;
+    std::string_view CellView(Index c, Index r, TRowScratch& scratch) const;
     void AddColumns(Index count);
 
     std::vector<ColumnId> columns_;
