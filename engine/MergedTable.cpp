@@ -243,7 +243,7 @@ void TMergedTable::WriteSingleFileToStringGrid(T2dVariantArrayString block)
     const auto titleCount = std::min<Index>(static_cast<Index>(block.ColNames.size()), ColCount() - 1);
     for (Index k = 0; k < titleCount; ++k) {
         if (!block.ColNames[static_cast<std::size_t>(k)].empty())
-            titles_[columns_[static_cast<std::size_t>(k + 1)]] = block.ColNames[static_cast<std::size_t>(k)];
+            titles_[columns_[static_cast<std::size_t>(k + 1)]] = std::move(block.ColNames[static_cast<std::size_t>(k)]);
     }
     // Block column k is the column at position k + 1; by id, the labels' id
     // and any column the block does not reach take none of its fields.

@@ -14,7 +14,9 @@ namespace {
 // What the first reading learned of one file that adds rows.
 struct TFilePlan {
     std::string name;
-    std::string titleLine;
+    // The title line as the first reading saw it, by its hash: it may be
+    // gigabytes long.
+    std::size_t titleLineHash;
     std::vector<std::int32_t> columns;  // the table column of each file column
 };
 
@@ -63,7 +65,7 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
         if (!reader.Next(titleLine, fields, 0))
             throw EListError(0);
         std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
-        TFilePlan plan{name, std::string(titleLine), {}};
+        TFilePlan plan{name, std::hash<std::string_view>()(titleLine), {}};
         const bool hasRows = reader.Next(titleLine, fields, 1);
         plan.columns = titleRow.Append(std::move(titles), hasRows);
         if (hasRows)
@@ -80,7 +82,7 @@ void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output
     TLineReader reader(plan.name);
     std::string_view line;
     std::vector<std::string_view> fields;
-    if (!reader.Next(line, fields, 1) || line != plan.titleLine)
+    if (!reader.Next(line, fields, 1) || std::hash<std::string_view>()(line) != plan.titleLineHash)
         throw EFileChanged(plan.name);
     // Fields past the titles land nowhere, so they are not even cut out; one
     // more tells whether the last titled field is the line's last.
