@@ -27,7 +27,7 @@ done
 # whatever its exit status.
 measure() {
   /usr/bin/time -f "%e %U %S %M" -o bench/out/time "$@" >/dev/null 2>bench/out/stderr || true
-  awk '{ printf "%.2f s wall, %.2f s CPU, %d MB peak", $1, $2 + $3, $4 / 1000 }' bench/out/time
+  tail -n 1 bench/out/time | awk '{ printf "%.2f s wall, %.2f s CPU, %d MB peak", $1, $2 + $3, $4 / 1000 }'
 }
 
 printf '| input | program | result |\n|---|---|---|\n'
