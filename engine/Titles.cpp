@@ -63,6 +63,11 @@ void MarkCopies(std::vector<std::string>& titles, std::size_t titleBytes, const 
 
 std::vector<std::string_view> TitleFields(std::string_view titleLine)
 {
+    // An export "in UTF-8 with BOM" starts with the mark, which would make its
+    // first title differ from the same title of any other file.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (titleLine.starts_with(kByteOrderMark))
+        titleLine.remove_prefix(kByteOrderMark.size());
     if (titleLine.empty())
         throw EListError(-1);
     std::vector<std::string_view> fields;

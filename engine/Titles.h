@@ -9,8 +9,9 @@
 
 namespace quorbel {
 
-// The fields of a title line, one trailing empty field removed. An empty line
-// has no field, which is an error: there is nothing to merge by.
+// The fields of a title line, one trailing empty field removed, without a
+// UTF-8 byte-order mark at its start. An empty line has no field, which is an
+// error: there is nothing to merge by.
 std::vector<std::string_view> TitleFields(std::string_view titleLine);
 
 // Names empty titles "Empty column N" and marks each title that repeats an

@@ -87,6 +87,13 @@ TEST_F(TableTest, TitlesThatTurnEqualShareTheirColumnTheLastFieldTheLineHasWinni
     }
 }
 
+TEST_F(TableTest, AByteOrderMarkIsNoPartOfTheFirstTitle)
+{
+    Load({"id\tv\n1\t2\n", "\xEF\xBB\xBFID\n3\n", "\xEF\xBB\xBF\xEF\xBB\xBFv\n4\n"});
+    EXPECT_EQ(Rows(), (Grid{{"", "ID", "v", "\xEF\xBB\xBFv"}, {"1", "1", "2", ""}, {"2", "3", "", ""},
+                            {"3", "", "", "4"}}));
+}
+
 TEST_F(TableTest, NulBytesAreKeptAndEndNothing)
 {
     Load({std::string("A\tB\n1\0x\t2\n3\t4\n", 14)});
@@ -127,6 +134,8 @@ TEST_P(LoadErrors, EndTheLoadKeepingWhatWasAppended)
 INSTANTIATE_TEST_SUITE_P(Reader, LoadErrors,
                          testing::Values(TErrorCase{"EmptyFile", "", "Listenindex überschreitet das Maximum (0)"},
                                          TErrorCase{"EmptyTitleLine", "\r\n1\t2\r\n",
+                                                    "Listenindex überschreitet das Maximum (-1)"},
+                                         TErrorCase{"TitleLineOfAByteOrderMark", "\xEF\xBB\xBF\r\n1\r\n",
                                                     "Listenindex überschreitet das Maximum (-1)"}),
                          [](const auto& info) { return info.param.name; });
 
