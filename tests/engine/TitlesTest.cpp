@@ -80,12 +80,17 @@ TEST(TitleNormalising, MarksExactlyAsComparingEveryPair)
     }
 }
 
-TEST(TitleNormalising, ManyDistinctTitlesTakeNoQuadraticTime)
+// Comparing every pair of these would take 5 * 10^9 comparisons, beyond the
+// test's time limit.
+TEST(TitleNormalising, LeavesManyDistinctTitlesUnmarked)
 {
     std::string line;
-    for (int i = 0; i < 100000; ++i)
-        line += "Title " + std::to_string(i) + "\t";
-    EXPECT_EQ(Normalised(line).size(), 100000u);
+    std::vector<std::string> titles;
+    for (int i = 0; i < 100000; ++i) {
+        titles.push_back("Title " + std::to_string(i));
+        line += titles.back() + "\t";
+    }
+    EXPECT_EQ(Normalised(line), titles);
 }
 
 TEST(TitleNormalising, RefusesTitlesThatWouldGrowWithoutBound)
