@@ -59,34 +59,31 @@ void SyncFolder(const std::string& folder)
 }  // namespace
 
 // The slack past the capacity takes the last step of a padded copy.
-TOutputBuffer::TOutputBuffer(int fd) : fd_(fd), pending_(new char[kCapacity + kReadPadding]) {}
+TOutputBuffer::TOutputBuffer(int fd) : writer_(fd, kCapacity + kReadPadding), piece_(writer_.Empty()) {}
 
 void TOutputBuffer::AppendLarge(std::string_view bytes)
 {
-    Flush();
-    if (bytes.size() >= kCapacity)
-        return WriteAll(bytes.data(), bytes.size());
-    std::memcpy(pending_.get(), bytes.data(), bytes.size());
-    used_ = bytes.size();
+    while (bytes.size() > kCapacity - used_) {
+        const std::size_t part = kCapacity - used_;
+        std::memcpy(piece_ + used_, bytes.data(), part);
+        used_ = kCapacity;
+        bytes.remove_prefix(part);
+        Pass();
+    }
+    Append(bytes);
+}
+
+void TOutputBuffer::Pass()
+{
+    writer_.Write(piece_, used_);
+    used_ = 0;
+    piece_ = writer_.Empty();
 }
 
 void TOutputBuffer::Flush()
 {
-    WriteAll(pending_.get(), used_);
+    writer_.WriteNow(piece_, used_);
     used_ = 0;
-}
-
-void TOutputBuffer::WriteAll(const char* bytes, std::size_t size)
-{
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t got = SystemCalls().write(fd_, bytes + written, size - written);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            ThrowInOut(errno);
-        written += static_cast<std::size_t>(got);
-    }
 }
 
 TAtomicFile::TAtomicFile(const std::string& target) : target_(ResolvedTarget(target))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundWriter.h"
 #include "InputFile.h"
 
 #include <cstring>
@@ -9,8 +10,9 @@
 
 namespace quorbel {
 
-// Bytes on their way to a file descriptor, written in large pieces. A failed
-// write raises the I/O error for its error number.
+// Bytes on their way to a file descriptor, written in large pieces while the
+// next ones are made (see TBackgroundWriter). A failed write raises the I/O
+// error for its error number, at the latest from Flush.
 class TOutputBuffer {
 public:
     explicit TOutputBuffer(int fd);
@@ -22,7 +24,7 @@ public:
         // An empty cell may be a view of nothing, which memcpy must not see.
         if (bytes.empty())
             return;
-        std::memcpy(pending_.get() + used_, bytes.data(), bytes.size());
+        std::memcpy(piece_ + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
     // Room for `size` bytes at once, for a caller that writes them itself and
@@ -32,25 +34,32 @@ public:
         if (size > kCapacity)
             return nullptr;
         if (size > kCapacity - used_)
-            Flush();
-        return pending_.get() + used_;
+            Pass();
+        return piece_ + used_;
     }
-    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - pending_.get()); }
+    // The free room, for a caller that fills as much of it as it can.
+    char* FreeBegin() const { return piece_ + used_; }
+    char* FreeEnd() const { return piece_ + kCapacity; }
+    bool Empty() const { return used_ == 0; }
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - piece_); }
     void Append(char byte)
     {
         if (used_ == kCapacity)
-            Flush();
-        pending_[used_++] = byte;
+            Pass();
+        piece_[used_++] = byte;
     }
+    // Hands what is buffered on to be written, and goes on with an empty
+    // buffer.
+    void Pass();
+    // Returns once everything is written.
     void Flush();
 
 private:
-    static constexpr std::size_t kCapacity = std::size_t{1} << 17;
+    static constexpr std::size_t kCapacity = std::size_t{1} << 18;
     void AppendLarge(std::string_view bytes);
-    void WriteAll(const char* bytes, std::size_t size);
 
-    int fd_;
-    std::unique_ptr<char[]> pending_;
+    TBackgroundWriter writer_;
+    char* piece_;
     std::size_t used_ = 0;
 };
 

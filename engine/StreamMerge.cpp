@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "LineReader.h"
 #include "MappedRow.h"
+#include "RowCopier.h"
 #include "Titles.h"
 
 #include <algorithm>
@@ -60,13 +61,11 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
     for (const std::string& name : fileNames) {
         TLineReader reader(name);
         std::string_view titleLine;
-        std::vector<std::string_view> fields;
-        // TitleFields cuts the title line, with the rules for titles.
-        if (!reader.Next(titleLine, fields, 0))
+        if (!reader.NextLine(titleLine))
             throw EListError(0);
         std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
         TFilePlan plan{name, std::hash<std::string_view>()(titleLine), {}};
-        const bool hasRows = reader.Next(titleLine, fields, 1);
+        const bool hasRows = reader.HasMore();
         plan.columns = titleRow.Append(std::move(titles), hasRows);
         if (hasRows)
             plans.push_back(std::move(plan));
@@ -77,23 +76,15 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
 void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output,
               const std::function<void(const TLineReader&)>& progress)
 {
-    const TColumnFields columnFields = FieldOfColumn(plan.columns, colCount - 1);
-    std::vector<std::int32_t> scratch;
     TLineReader reader(plan.name);
     std::string_view line;
-    std::vector<std::string_view> fields;
-    if (!reader.Next(line, fields, 1) || std::hash<std::string_view>()(line) != plan.titleLineHash)
+    if (!reader.NextLine(line) || std::hash<std::string_view>()(line) != plan.titleLineHash)
         throw EFileChanged(plan.name);
-    // Fields past the titles land nowhere, so they are not even cut out; one
-    // more tells whether the last titled field is the line's last.
-    const std::size_t fieldLimit = plan.columns.size() + 1;
-    std::uint64_t rows = 0;
-    for (; reader.Next(line, fields, fieldLimit); ++rows) {
-        WriteMappedRow(line, fields, columnFields.ForLine(FieldCount(fields), scratch), output);
-        if (progress && rows % 65536 == 65535)
-            progress(reader);
-    }
-    if (rows == 0)
+    TRowCopier copier(plan.columns, colCount - 1);
+    std::function<void()> report;
+    if (progress)
+        report = [&] { progress(reader); };
+    if (copier.Copy(reader, output, report) == 0)
         throw EFileChanged(plan.name);
 }
 
