@@ -1,12 +1,25 @@
-# Sourced by the benchmark scripts: picks the data set named by $1 (280mb, the
-# default, or 1gb), generates it once, deterministically, and sets `files`,
-# `rows` and `inputs`.
+# Sourced by the benchmark scripts: picks the data set named by $1, generates
+# it once, deterministically, and sets `inputs` and `description`.
+#   280mb  8 files of 400,000 rows, 8 to 16 of 20 columns each (the default)
+#   1gb    16 files of 700,000 rows, the same shape
+#   wide   one file of 5,000 columns and 20,000 rows
+#   tall   one file of one column and 20,000,000 rows
 case "${1:-280mb}" in
   280mb) files=8 rows=400000 ;;
   1gb) files=16 rows=700000 ;;
-  *) echo "usage: $0 [280mb|1gb]" >&2; exit 2 ;;
+  wide) columns=5000 rows=20000 ;;
+  tall) columns=1 rows=20000000 ;;
+  *) echo "usage: $0 [280mb|1gb|wide|tall]" >&2; exit 2 ;;
 esac
-data="bench/data/${files}x${rows}"
-[ -f "$data/done" ] || { python3 bench/generate.py "$data" "$files" "$rows" >/dev/null && touch "$data/done"; }
-inputs=("$data"/log*.txt)
+if [ -n "${files:-}" ]; then
+  data="bench/data/${files}x${rows}"
+  [ -f "$data/done" ] || { python3 bench/generate.py "$data" "$files" "$rows" >/dev/null && touch "$data/done"; }
+  description=$(printf "%d files of %'d rows" "$files" "$rows")
+else
+  data="bench/data/${columns}x${rows}"
+  mkdir -p "$data"
+  [ -f "$data/done" ] || { python3 bench/generate_grid.py "$data/grid.txt" "$columns" "$rows" && touch "$data/done"; }
+  description=$(printf "%'d column(s) × %'d rows" "$columns" "$rows")
+fi
+inputs=("$data"/*.txt)
 mkdir -p bench/out

@@ -16,7 +16,7 @@ cmake --build build -j2 --target quorbel-merge window_bench >/dev/null
 seconds() {
   for _ in 1 2 3; do /usr/bin/time -f "%e" "$@" 2>&1 >/dev/null | tail -n 1; done | sort -n | head -n 1
 }
-printf 'Input: %d files, %d rows each, %d MB\n' "$files" "$rows" $(($(cat "${inputs[@]}" | wc -c) / 1000000))
+printf 'Input: %s, %d MB\n' "$description" $(($(cat "${inputs[@]}" | wc -c) / 1000000))
 printf 'cat through a pipe: %s s\n' "$(seconds sh -c 'cat "$@" | cat >/dev/null' sh "${inputs[@]}")"
 printf 'cat to a file: %s s\n' "$(seconds sh -c 'cat "$@" >bench/out/cat.txt' sh "${inputs[@]}")"
 printf 'quorbel-merge through a pipe: %s s\n' "$(seconds sh -c 'build/cli/quorbel-merge "$@" | cat >/dev/null' sh "${inputs[@]}")"

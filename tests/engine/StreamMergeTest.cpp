@@ -2,7 +2,9 @@
 #include "LiteralMerge.h"
 #include "Reader.h"
 #include "ResultWriter.h"
+#include "RowCopy.h"
 #include "StreamMerge.h"
+#include "SystemCalls.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <random>
 
 namespace {
@@ -53,10 +57,23 @@ protected:
         });
     }
 
+    // Through every build of the line copy that this processor runs, which
+    // must all agree; gives what the widest wrote.
     std::string Streaming(const std::vector<std::string>& names)
     {
-        return Output("stream.out",
-                      [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
+        const std::vector<quorbel::TCopyBuild> builds = quorbel::CopyBuilds();
+        std::string widest;
+        for (const quorbel::TCopyBuild& build : builds) {
+            quorbel::UseCopyBuild(build.copy);
+            const std::string bytes = Output(
+                "stream.out", [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
+            if (&build == &builds.front())
+                widest = bytes;
+            else
+                EXPECT_EQ(bytes, widest) << "the " << build.name << " build differs";
+        }
+        quorbel::UseCopyBuild(builds.front().copy);
+        return widest;
     }
 
     void ExpectSameBytes(const std::vector<std::string>& texts)
@@ -101,16 +118,35 @@ TEST_F(MergePaths, FailTheSameWay)
     EXPECT_EQ(Streaming(missing), ThroughTheTable(missing));
 }
 
-TEST_F(MergePaths, AgreeAcrossTheReadersBufferEdges)
+// The reader's pieces grow from 16 KiB to 256 KiB, then come from the
+// thread that reads ahead, each with 64 KiB in front for the line that the
+// piece before left unfinished; a longer line goes into a buffer of its own,
+// and a line of 256 KiB or more, or one that does not fit the output buffer
+// of 256 KiB, is cut on its own.
+TEST_F(MergePaths, AgreeAcrossTheReadersPieceEdges)
 {
-    const std::size_t buffer = std::size_t{4} << 20;
+    const std::size_t kib = 1024;
+    const std::size_t pieceEnds[] = {16 * kib, 48 * kib, 112 * kib, 240 * kib, 496 * kib, 752 * kib, 1008 * kib};
+    // Rows of one field whose line end falls on each piece's last byte:
+    // `lineEnd` is a CR LF, or a lone CR that the next row follows.
+    const auto rowsEndingAtPieceEnds = [&](std::string text, const std::string& lineEnd) {
+        for (const std::size_t pieceEnd : pieceEnds) {
+            text += std::string(pieceEnd - 1 - text.size(), 'x') + lineEnd;
+            text += "1\t2" + lineEnd;
+        }
+        return text;
+    };
+    ExpectSameBytes({rowsEndingAtPieceEnds("A\tB\r\n", "\r\n")});
+    ExpectSameBytes({rowsEndingAtPieceEnds("A\tB\r", "\r")});
+    ExpectSameBytes({rowsEndingAtPieceEnds("B\tA\n", "\r\n")});
+    // Lines longer than the room in front of a piece, than a piece, and
+    // than the output buffer, in the rows and in the titles.
     const auto xs = [](std::size_t count) { return std::string(count, 'x'); };
-    // A CR as the last byte of the first piece read, then LF or CR.
-    ExpectSameBytes({"A\tB\r\n" + xs(buffer - 6) + "\r\n1\t2\r\n"});
-    ExpectSameBytes({"A\tB\r" + xs(buffer - 5) + "\r\r\n1\t2\r"});
-    // Lines longer than the buffer, in the rows and in the titles.
-    ExpectSameBytes({"A\tB\n" + xs(2 * buffer) + "\t" + xs(buffer) + "\n3\t4"});
-    ExpectSameBytes({xs(buffer + 1) + "\t" + xs(buffer) + "\n1\t2\n"});
+    std::string rows;
+    for (const std::size_t size : {100 * kib, 300 * kib, 70 * kib, 600 * kib, 10 * kib})
+        rows += xs(size) + "\t" + xs(size / 7) + "\n1\t2\t3\n";
+    ExpectSameBytes({"A\tB\n" + rows, "B\tC\tA\n" + rows});
+    ExpectSameBytes({xs(300 * kib + 1) + "\t" + xs(16 * kib) + "\n" + rows});
 }
 
 TEST_F(MergePaths, AgreeOnRandomFiles)
@@ -126,6 +162,87 @@ TEST_F(MergePaths, AgreeOnRandomFiles)
         }
         ExpectSameBytes(texts);
     }
+}
+
+// Files of a few megabytes, so that the copy meets every edge on the way:
+// lines of every length, with fewer fields than titles, more, a tab at their
+// end or none at all, fields short and long, every kind of line end, columns
+// placed far apart and columns that two titles of a file share.
+TEST_F(MergePaths, AgreeOnLargeRandomFiles)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> pool;
+    for (int i = 0; i < 40; ++i)
+        pool.push_back("c" + std::to_string(i));
+    const auto field = [&random] {
+        const unsigned kind = random() % 20;
+        std::string text(kind < 15 ? random() % 9 : kind < 19 ? 16 + random() % 30 : 100 + random() % 300, 'a');
+        for (char& c : text)
+            c = static_cast<char>(' ' + random() % 90);
+        return text;
+    };
+    const std::string lineEnds[] = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::string> texts;
+        for (int f = 0; f < 3; ++f) {
+            std::vector<std::string> titles = pool;
+            std::shuffle(titles.begin(), titles.end(), random);
+            // The first file of a round fills columns in order, the others
+            // in their own order, a few of them apart or shared.
+            titles.resize(f == 0 ? pool.size() : 2 + random() % 20);
+            if (f == 0)
+                titles = pool;
+            if (f == 2)
+                titles.insert(titles.end(), {"X (Copy)", "X", "x"});
+            std::string text;
+            for (const std::string& title : titles)
+                text += title + "\t";
+            text.back() = '\n';
+            const int mixedEnds = random() % 2;
+            const std::string& fileEnd = lineEnds[random() % 3];
+            while (text.size() < 1500000) {
+                const unsigned shape = random() % 20;
+                std::size_t fields = titles.size();
+                if (shape == 0)
+                    fields = 0;
+                else if (shape < 3)
+                    fields = random() % titles.size();
+                else if (shape < 5)
+                    fields += 1 + random() % 3;
+                std::string line;
+                for (std::size_t k = 0; k < fields; ++k)
+                    line += (k > 0 ? "\t" : "") + field();
+                if (shape == 5)
+                    line += "\t";
+                text += line + (mixedEnds ? lineEnds[random() % 3] : fileEnd);
+            }
+            texts.push_back(text);
+        }
+        ExpectSameBytes(texts);
+    }
+}
+
+TEST_F(MergePaths, AReadThatFailsOnTheThreadReadingAheadGivesTheSystemsReason)
+{
+    std::string text = "A\tB\n";
+    while (text.size() < 3000000)
+        text += "12345\t67890\n";
+    const std::vector<std::string> names = Files({text});
+    static int reads;
+    reads = 0;
+    // The title line takes one read, the first pieces four more.
+    quorbel::SystemCalls().read = [](int fd, void* bytes, size_t size) -> ssize_t {
+        if (++reads == 8) {
+            errno = EIO;
+            return -1;
+        }
+        return quorbel::RealSystemCalls().read(fd, bytes, size);
+    };
+    const std::string result =
+        Output("stream.out", [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
+    quorbel::SystemCalls() = quorbel::RealSystemCalls();
+    EXPECT_EQ(result, "error: Datei " + names[0] + " kann nicht geöffnet werden. Input/output error");
+    EXPECT_GE(reads, 8);
 }
 
 // Titles built to turn equal after " (Copy)" marking, so that two fields of
