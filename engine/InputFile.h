@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace quorbel {
@@ -26,6 +27,8 @@ public:
 
     // The size when opened; the file may grow or shrink while it is read.
     std::size_t Size() const { return size_; }
+    // Goes to byte `offset`, for ReadSome to go on from.
+    void SeekTo(std::uint64_t offset);
     // Reads up to size bytes; 0 at the end of the file.
     std::size_t ReadSome(char* buffer, std::size_t size);
     const std::string& Name() const { return name_; }

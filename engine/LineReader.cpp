@@ -11,9 +11,7 @@ namespace quorbel {
 
 namespace {
 
-// The first piece holds most title lines whole; later pieces double up to
-// the size that reads fastest and stays in a core's cache while it is cut.
-constexpr std::size_t kFirstPiece = std::size_t{16} << 10;
+constexpr std::size_t kSmallestPiece = std::size_t{16} << 10;
 constexpr std::size_t kLargestPiece = std::size_t{256} << 10;
 
 // The first CR or LF in [from, to), or `to`.
@@ -25,82 +23,63 @@ const char* FindLineBreak(const char* from, const char* to)
     return cr ? cr : searchEnd;
 }
 
-}  // namespace
-
-TLineReader::TLineReader(const std::string& fileName) : file_(fileName), pieceSize_(kFirstPiece)
+// Past a line break: CR LF is one.
+const char* AfterLineBreak(const char* lineBreak)
 {
-    MakeRoom(pieceSize_);
-    std::memset(bytes_, 0, kCopyInSlack);
+    return lineBreak + 1 + (lineBreak[0] == '\r' && lineBreak[1] == '\n');
 }
 
-// Moves the unread bytes to the front of the reader's own buffer, and grows
-// it when they leave no room for `size` bytes more: twice the size, but no
-// more than the rest of the file needs, so that a line of a gigabyte does
-// not cost two.
+}  // namespace
+
+void TLineReader::Open(const std::string& fileName, std::uint64_t offset, std::uint64_t readTo)
+{
+    file_.reset();
+    file_.emplace(fileName);
+    file_->SeekTo(offset);
+    readTo_ = readTo;
+    pieceSize_ = kSmallestPiece;
+    begin_ = end_ = 0;
+    done_ = offset;
+    atEnd_ = false;
+    MakeRoom(kSmallestPiece);
+    std::memset(buffer_.get(), 0, kCopyInSlack);
+}
+
+// Moves the unread bytes to the front, and grows the buffer when they leave
+// no room for `size` bytes more: twice the size, but no more than the rest
+// of the file needs, so that a line of a gigabyte does not cost two.
 void TLineReader::MakeRoom(std::size_t size)
 {
     const std::size_t unread = end_ - begin_;
-    const bool inBuffer = bytes_ == buffer_.get();
-    if (inBuffer && begin_ > 0)
+    if (begin_ > 0)
         std::memmove(buffer_.get(), Begin(), unread);
-    if (capacity_ - unread < size) {
-        const std::size_t fileRest = file_.Size() > done_ ? file_.Size() - done_ : 0;
-        const std::size_t capacity = std::max(unread + size, std::min(capacity_ * 2, unread + fileRest + 1));
-        auto* grown = static_cast<char*>(std::realloc(buffer_.get(), capacity + kCopyInSlack));
-        if (!grown)
-            throw EFOpenError(file_.Name(), ENOMEM);
-        buffer_.release();
-        buffer_.reset(grown);
-        capacity_ = capacity;
-    }
-    if (!inBuffer && unread > 0)
-        std::memcpy(buffer_.get(), Begin(), unread);
-    bytes_ = buffer_.get();
     begin_ = 0;
     end_ = unread;
+    if (capacity_ - end_ >= size)
+        return;
+    const std::size_t needed = end_ + size;
+    const std::size_t fileRest = file_->Size() > done_ ? file_->Size() - done_ : 0;
+    const std::size_t capacity = std::max(needed, std::min(capacity_ * 2, end_ + fileRest + 1));
+    auto* grown = static_cast<char*>(std::realloc(buffer_.get(), capacity + kCopyInSlack));
+    if (!grown)
+        throw EFOpenError(file_->Name(), ENOMEM);
+    buffer_.release();
+    buffer_.reset(grown);
+    capacity_ = capacity;
 }
 
-void TLineReader::EndBytes(std::size_t got)
+void TLineReader::ReadMore()
 {
+    const std::size_t size =
+        done_ < readTo_ ? static_cast<std::size_t>(std::min<std::uint64_t>(kLargestPiece, readTo_ - done_)) : pieceSize_;
+    MakeRoom(size);
+    const std::size_t got = file_->ReadSome(buffer_.get() + end_, size);
     end_ += got;
     done_ += got;
     atEnd_ = got == 0;
-    std::memset(bytes_ + end_, 0, kCopyInSlack);
-}
-
-// Once the pieces have grown, and enough of the file is left for a thread to
-// pay, the pieces are read ahead.
-void TLineReader::ReadMore()
-{
-    if (!ahead_ && pieceSize_ == kLargestPiece && file_.Size() >= done_ + 2 * kLargestPiece)
-        ahead_.emplace(file_, kLargestPiece);
-    if (ahead_)
-        return TakePiece(ahead_->Next());
-    MakeRoom(pieceSize_);
-    EndBytes(file_.ReadSome(bytes_ + end_, pieceSize_));
-    pieceSize_ = std::min(pieceSize_ * 2, kLargestPiece);
-}
-
-void TLineReader::TakePiece(TReadAhead::TPiece piece)
-{
-    if (piece.size == 0)
-        return EndBytes(0);
-    const std::size_t unread = end_ - begin_;
-    char* const previous = piece_;
-    if (unread <= TReadAhead::kFront) {
-        std::memcpy(piece.bytes + TReadAhead::kFront - unread, Begin(), unread);
-        piece_ = bytes_ = piece.bytes;
-        begin_ = TReadAhead::kFront - unread;
-        end_ = TReadAhead::kFront;
-    } else {
-        MakeRoom(piece.size);
-        std::memcpy(bytes_ + end_, piece.bytes + TReadAhead::kFront, piece.size);
-        ahead_->GiveBack(piece.bytes);
-        piece_ = nullptr;
-    }
-    if (previous && previous != piece_)
-        ahead_->GiveBack(previous);
-    EndBytes(piece.size);
+    std::memset(buffer_.get() + end_, 0, kCopyInSlack);
+    if (size == pieceSize_)
+        pieceSize_ = std::min(pieceSize_ * 2, kLargestPiece);
 }
 
 // Looks at each byte once however many pieces a line spans.
@@ -113,12 +92,32 @@ bool TLineReader::NextLine(std::string_view& line)
         const bool complete = found != End() && !(*found == '\r' && found + 1 == End() && !atEnd_);
         if (complete || (atEnd_ && Begin() != End())) {
             line = std::string_view(Begin(), static_cast<std::size_t>(found - Begin()));
-            TakeTo(found == End() ? found : found + 1 + (found[0] == '\r' && found[1] == '\n'));
+            TakeTo(found == End() ? found : AfterLineBreak(found));
             return true;
         }
         if (atEnd_)
             return false;
         scanned = static_cast<std::size_t>(found - Begin());
+        ReadMore();
+    }
+}
+
+bool TLineReader::SkipLine(std::uint64_t limit)
+{
+    for (;;) {
+        const char* found = FindLineBreak(Begin(), End());
+        if (found == End()) {
+            TakeTo(found);
+            if (atEnd_ || Offset() >= limit)
+                return false;
+        } else if (Offset() + static_cast<std::uint64_t>(found - Begin()) >= limit) {
+            return false;
+        } else if (*found == '\r' && found + 1 == End() && !atEnd_) {
+            TakeTo(found);
+        } else {
+            TakeTo(AfterLineBreak(found));
+            return true;
+        }
         ReadMore();
     }
 }

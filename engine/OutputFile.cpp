@@ -16,6 +16,10 @@ namespace quorbel {
 
 namespace {
 
+// A pipe takes this much before a write waits for its reader, so that the
+// two meet once a buffer, not every 64 KiB as the kernel's pipes would have.
+constexpr int kPipeSize = 1 << 20;
+
 [[noreturn]] void ThrowInOut(int errorNumber) { throw EInOutError::FromErrno(errorNumber); }
 
 // Saving through a symbolic link replaces the file it points to, not the link.
@@ -59,31 +63,50 @@ void SyncFolder(const std::string& folder)
 }  // namespace
 
 // The slack past the capacity takes the last step of a padded copy.
-TOutputBuffer::TOutputBuffer(int fd) : writer_(fd, kCapacity + kReadPadding), piece_(writer_.Empty()) {}
+TOutputBuffer::TOutputBuffer(int fd) : fd_(fd), pending_(new char[kCapacity + kReadPadding])
+{
+    // A pipe that refuses to grow just stays as it is.
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode))
+        fcntl(fd, F_SETPIPE_SZ, kPipeSize);
+}
+
+TOutputBuffer::TOutputBuffer(TSink sink) : sink_(std::move(sink)), pending_(new char[kCapacity + kReadPadding]) {}
 
 void TOutputBuffer::AppendLarge(std::string_view bytes)
 {
-    while (bytes.size() > kCapacity - used_) {
-        const std::size_t part = kCapacity - used_;
-        std::memcpy(piece_ + used_, bytes.data(), part);
-        used_ = kCapacity;
-        bytes.remove_prefix(part);
-        Pass();
-    }
-    Append(bytes);
-}
-
-void TOutputBuffer::Pass()
-{
-    writer_.Write(piece_, used_);
-    used_ = 0;
-    piece_ = writer_.Empty();
+    if (bytes.size() >= kCapacity)
+        return WriteThrough(bytes);
+    Flush();
+    std::memcpy(pending_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
 }
 
 void TOutputBuffer::Flush()
 {
-    writer_.WriteNow(piece_, used_);
+    WriteAll(std::string_view(pending_.get(), used_));
     used_ = 0;
+}
+
+void TOutputBuffer::WriteThrough(std::string_view bytes)
+{
+    Flush();
+    WriteAll(bytes);
+}
+
+void TOutputBuffer::WriteAll(std::string_view bytes)
+{
+    if (sink_)
+        return sink_(bytes);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t got = SystemCalls().write(fd_, bytes.data() + written, bytes.size() - written);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            ThrowInOut(errno);
+        written += static_cast<std::size_t>(got);
+    }
 }
 
 TAtomicFile::TAtomicFile(const std::string& target) : target_(ResolvedTarget(target))

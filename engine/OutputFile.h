@@ -1,21 +1,23 @@
 #pragma once
 
-#include "BackgroundWriter.h"
 #include "InputFile.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace quorbel {
 
-// Bytes on their way to a file descriptor, written in large pieces while the
-// next ones are made (see TBackgroundWriter). A failed write raises the I/O
-// error for its error number, at the latest from Flush.
+// Bytes on their way to a file descriptor, written in large pieces, or handed
+// in such pieces to a sink that writes them. A failed write raises the I/O
+// error for its error number.
 class TOutputBuffer {
 public:
     explicit TOutputBuffer(int fd);
+    using TSink = std::function<void(std::string_view bytes)>;
+    explicit TOutputBuffer(TSink sink);
     // Called once per cell, so the common case stays a copy into the buffer.
     void Append(std::string_view bytes)
     {
@@ -24,7 +26,7 @@ public:
         // An empty cell may be a view of nothing, which memcpy must not see.
         if (bytes.empty())
             return;
-        std::memcpy(piece_ + used_, bytes.data(), bytes.size());
+        std::memcpy(pending_.get() + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
     // Room for `size` bytes at once, for a caller that writes them itself and
@@ -34,32 +36,32 @@ public:
         if (size > kCapacity)
             return nullptr;
         if (size > kCapacity - used_)
-            Pass();
-        return piece_ + used_;
+            Flush();
+        return pending_.get() + used_;
     }
     // The free room, for a caller that fills as much of it as it can.
-    char* FreeBegin() const { return piece_ + used_; }
-    char* FreeEnd() const { return piece_ + kCapacity; }
+    char* FreeBegin() const { return pending_.get() + used_; }
+    char* FreeEnd() const { return pending_.get() + kCapacity; }
     bool Empty() const { return used_ == 0; }
-    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - piece_); }
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - pending_.get()); }
     void Append(char byte)
     {
         if (used_ == kCapacity)
-            Pass();
-        piece_[used_++] = byte;
+            Flush();
+        pending_[used_++] = byte;
     }
-    // Hands what is buffered on to be written, and goes on with an empty
-    // buffer.
-    void Pass();
-    // Returns once everything is written.
     void Flush();
+    // Flushes, then writes `bytes` from where they stand.
+    void WriteThrough(std::string_view bytes);
 
 private:
-    static constexpr std::size_t kCapacity = std::size_t{1} << 18;
+    static constexpr std::size_t kCapacity = std::size_t{1} << 20;
     void AppendLarge(std::string_view bytes);
+    void WriteAll(std::string_view bytes);
 
-    TBackgroundWriter writer_;
-    char* piece_;
+    int fd_ = -1;
+    TSink sink_;
+    std::unique_ptr<char[]> pending_;
     std::size_t used_ = 0;
 };
 

@@ -14,9 +14,6 @@ namespace {
 // each time the next piece of the file is read behind it.
 constexpr std::size_t kLongLine = std::size_t{256} << 10;
 
-// Progress is told every so many pieces of a file.
-constexpr unsigned kPiecesPerProgress = 16;
-
 bool IsIdentity(const std::vector<std::int32_t>& columns)
 {
     for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -85,34 +82,35 @@ void TRowCopier::CopyOneLine(TLineReader& reader, TOutputBuffer& output)
     WriteMappedRow(line, cut_, fields_.ForLine(FieldCount(cut_), scratch_), output);
 }
 
-std::uint64_t TRowCopier::Copy(TLineReader& reader, TOutputBuffer& output, const std::function<void()>& progress)
+std::uint64_t TRowCopier::Copy(TLineReader& reader, TOutputBuffer& output, std::uint64_t stop)
 {
     std::uint64_t rows = 0;
-    for (unsigned pieces = 1;;) {
+    while (reader.Offset() < stop) {
         const char* inEnd = reader.Begin() + std::min<std::size_t>(reader.End() - reader.Begin(), kLargestCopy);
         // A CR that ends what is read may be the first half of a CR LF.
         if ((inEnd != reader.End() || !reader.AtEnd()) && inEnd != reader.Begin() && inEnd[-1] == '\r')
             --inEnd;
-        const TCopied copied =
-            CopyLines(layout_, reader.Begin(), inEnd, output.FreeBegin(), output.FreeEnd(), separators_.data());
+        const TCopied copied = CopyLines(layout_, reader.Begin(), inEnd, stop - reader.Offset(), output.FreeBegin(),
+                                         output.FreeEnd(), separators_.data());
         reader.TakeTo(copied.in);
         output.Commit(copied.out);
         rows += copied.lines;
         const bool unreadLine = reader.Begin() != reader.End();
-        if (copied.outputFull && !output.Empty()) {
-            output.Pass();
+        if (reader.Offset() >= stop) {
+            break;
+        } else if (copied.outputFull && !output.Empty()) {
+            output.Flush();
         } else if (copied.outputFull || (unreadLine && reader.AtEnd())
                    || static_cast<std::size_t>(reader.End() - reader.Begin()) >= kLongLine) {
             CopyOneLine(reader, output);
             ++rows;
         } else if (reader.AtEnd()) {
-            return rows;
+            break;
         } else {
             reader.ReadMore();
-            if (progress && ++pieces % kPiecesPerProgress == 0)
-                progress();
         }
     }
+    return rows;
 }
 
 }  // namespace quorbel

@@ -6,7 +6,6 @@
 #include "RowCopy.h"
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +23,9 @@ public:
     TRowCopier(const TRowCopier&) = delete;
     TRowCopier& operator=(const TRowCopier&) = delete;
 
-    // Copies every line that `reader` has not yet given out; returns how
-    // many. Calls `progress` now and then.
-    std::uint64_t Copy(TLineReader& reader, TOutputBuffer& output, const std::function<void()>& progress);
+    // Copies the lines that `reader` has not yet given out and that start
+    // before the file's byte `stop`; returns how many.
+    std::uint64_t Copy(TLineReader& reader, TOutputBuffer& output, std::uint64_t stop);
 
 private:
     static const std::int32_t* Resolve(void* self, std::size_t fieldCount);

@@ -61,18 +61,20 @@ constexpr std::size_t SeparatorListSize(const TRowLayout& layout) { return kSepa
 constexpr std::size_t kLargestCopy = std::size_t{1} << 30;
 
 // Copies every whole line of [in, inEnd), which starts at a line start, to
-// out as the layout says, each ended by CR LF; a line that would reach past
+// out as the layout says, each ended by CR LF, up to the first line that
+// starts `stop` bytes or more after `in`; a line that would reach past
 // outEnd is left with the rest. A line ends at CR LF, CR or LF, so a CR
 // that ends the input is taken as a line end of its own: leave it out when
 // an LF may follow. Takes no more than kLargestCopy bytes; `separatorList`
 // has SeparatorListSize entries.
-TCopied CopyLines(const TRowLayout& layout, const char* in, const char* inEnd, char* out, char* outEnd,
-                  std::uint32_t* separatorList);
+TCopied CopyLines(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
+                  char* outEnd, std::uint32_t* separatorList);
 
 // The copy is built for several instruction sets; CopyLines uses the widest
 // that the processor has, unless told otherwise, so that tests and
 // measurements can compare them.
-using TCopyLines = TCopied (*)(const TRowLayout&, const char*, const char*, char*, char*, std::uint32_t*);
+using TCopyLines = TCopied (*)(const TRowLayout&, const char*, const char*, std::size_t, char*, char*,
+                               std::uint32_t*);
 struct TCopyBuild {
     const char* name;
     TCopyLines copy;

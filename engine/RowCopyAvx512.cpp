@@ -57,10 +57,10 @@ void AddSeparators(std::uint64_t bits, std::uint32_t after, std::uint32_t* at)
 
 }  // namespace
 
-TCopied CopyLinesAvx512(const TRowLayout& layout, const char* in, const char* inEnd, char* out, char* outEnd,
-                        std::uint32_t* separatorList)
+TCopied CopyLinesAvx512(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
+                 char* outEnd, std::uint32_t* separatorList)
 {
-    return CopyLinesHere(layout, in, inEnd, out, outEnd, separatorList);
+    return CopyLinesHere(layout, in, inEnd, stop, out, outEnd, separatorList);
 }
 
 }  // namespace quorbel

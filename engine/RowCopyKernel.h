@@ -109,9 +109,12 @@ inline char* WholeLine(const TRowLayout& layout, const char* line, std::size_t s
     return EndLine(PadTabs(out, pad));
 }
 
-TCopied CopyWholeLines(const TRowLayout& layout, const char* in, const char* inEnd, char* out, char* outEnd)
+TCopied CopyWholeLines(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
+                       char* outEnd)
 {
     TCopied copied{in, out, 0, false};
+    if (stop == 0)
+        return copied;
     TWordReader reader;
     std::size_t tabs = 0;
     for (const char* word = in; word < inEnd; word += 64) {
@@ -129,6 +132,8 @@ TCopied CopyWholeLines(const TRowLayout& layout, const char* in, const char* inE
             copied.out = WholeLine(layout, copied.in, size, tabs, copied.out);
             ++copied.lines;
             copied.in = lineEnd + 1 + EndsInCrLf(lineEnd);
+            if (static_cast<std::size_t>(copied.in - in) >= stop)
+                return copied;
             tabs = 0;
         }
         tabs += Popcount(tab);
@@ -196,10 +201,12 @@ inline char* MappedLine(const TRowLayout& layout, const char* in, const std::uin
 // line are between consecutive entries, and a line end's place in the list
 // is counted from the bits of its word. Once the list runs long it is moved
 // back to the front; a line's separators past its titles are forgotten.
-TCopied CopyMappedLines(const TRowLayout& layout, const char* in, const char* inEnd, char* out, char* outEnd,
-                        std::uint32_t* list)
+TCopied CopyMappedLines(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
+                        char* outEnd, std::uint32_t* list)
 {
     TCopied copied{in, out, 0, false};
+    if (stop == 0)
+        return copied;
     TWordReader reader;
     const std::size_t kept = layout.titles + 2;
     list[0] = 0;
@@ -229,16 +236,18 @@ TCopied CopyMappedLines(const TRowLayout& layout, const char* in, const char* in
             ++copied.lines;
             const bool crLf = EndsInCrLf(lineEnd);
             copied.in = lineEnd + 1 + crLf;
+            if (static_cast<std::size_t>(copied.in - in) >= stop)
+                return copied;
             lineFirst = endEntry + crLf;
         }
     }
     return copied;
 }
 
-TCopied CopyLinesHere(const TRowLayout& layout, const char* in, const char* inEnd, char* out, char* outEnd,
-                      std::uint32_t* separatorList)
+TCopied CopyLinesHere(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
+                      char* outEnd, std::uint32_t* separatorList)
 {
     if (layout.wholeLines)
-        return CopyWholeLines(layout, in, inEnd, out, outEnd);
-    return CopyMappedLines(layout, in, inEnd, out, outEnd, separatorList);
+        return CopyWholeLines(layout, in, inEnd, stop, out, outEnd);
+    return CopyMappedLines(layout, in, inEnd, stop, out, outEnd, separatorList);
 }

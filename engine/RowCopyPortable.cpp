@@ -66,10 +66,10 @@ void Move16(char* out, const char* in) { std::memcpy(out, in, 16); }
 
 }  // namespace
 
-TCopied CopyLinesPortable(const TRowLayout& layout, const char* in, const char* inEnd, char* out, char* outEnd,
-                          std::uint32_t* separatorList)
+TCopied CopyLinesPortable(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
+                 char* outEnd, std::uint32_t* separatorList)
 {
-    return CopyLinesHere(layout, in, inEnd, out, outEnd, separatorList);
+    return CopyLinesHere(layout, in, inEnd, stop, out, outEnd, separatorList);
 }
 
 }  // namespace quorbel

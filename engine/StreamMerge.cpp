@@ -3,7 +3,7 @@
 #include "Errors.h"
 #include "LineReader.h"
 #include "MappedRow.h"
-#include "RowCopier.h"
+#include "PieceCopy.h"
 #include "Titles.h"
 
 #include <algorithm>
@@ -11,15 +11,6 @@
 namespace quorbel {
 
 namespace {
-
-// What the first reading learned of one file that adds rows.
-struct TFilePlan {
-    std::string name;
-    // The title line as the first reading saw it, by its hash: it may be
-    // gigabytes long.
-    std::size_t titleLineHash;
-    std::vector<std::int32_t> columns;  // the table column of each file column
-};
 
 // The title row as it stands after each file, entry 0 for the label column.
 class TTitleRow {
@@ -64,28 +55,13 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
         if (!reader.NextLine(titleLine))
             throw EListError(0);
         std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
-        TFilePlan plan{name, std::hash<std::string_view>()(titleLine), {}};
+        TFilePlan plan{name, std::hash<std::string_view>()(titleLine), {}, reader.Size()};
         const bool hasRows = reader.HasMore();
         plan.columns = titleRow.Append(std::move(titles), hasRows);
         if (hasRows)
             plans.push_back(std::move(plan));
     }
     return plans;
-}
-
-void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output,
-              const std::function<void(const TLineReader&)>& progress)
-{
-    TLineReader reader(plan.name);
-    std::string_view line;
-    if (!reader.NextLine(line) || std::hash<std::string_view>()(line) != plan.titleLineHash)
-        throw EFileChanged(plan.name);
-    TRowCopier copier(plan.columns, colCount - 1);
-    std::function<void()> report;
-    if (progress)
-        report = [&] { progress(reader); };
-    if (copier.Copy(reader, output, report) == 0)
-        throw EFileChanged(plan.name);
 }
 
 }  // namespace
@@ -95,12 +71,10 @@ void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& outpu
     TTitleRow titleRow;
     const std::vector<TFilePlan> plans = ReadTitleLines(fileNames, titleRow);
     titleRow.Write(output);
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        std::function<void(const TLineReader&)> report;
-        if (progress)
-            report = [&](const TLineReader& reader) { progress(i + 1, plans.size(), reader.Done(), reader.Size()); };
-        CopyRows(plans[i], titleRow.ColCount(), output, report);
-    }
+    TPieceProgress report;
+    if (progress)
+        report = [&](std::size_t file, std::uint64_t done) { progress(file + 1, plans.size(), done, plans[file].size); };
+    CopyInPieces(plans, titleRow.ColCount() - 1, output, report);
     output.Flush();
 }
 

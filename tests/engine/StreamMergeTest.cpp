@@ -118,35 +118,47 @@ TEST_F(MergePaths, FailTheSameWay)
     EXPECT_EQ(Streaming(missing), ThroughTheTable(missing));
 }
 
-// The reader's pieces grow from 16 KiB to 256 KiB, then come from the
-// thread that reads ahead, each with 64 KiB in front for the line that the
-// piece before left unfinished; a longer line goes into a buffer of its own,
-// and a line of 256 KiB or more, or one that does not fit the output buffer
-// of 256 KiB, is cut on its own.
-TEST_F(MergePaths, AgreeAcrossTheReadersPieceEdges)
+// The streaming merge cuts files into pieces of 512 KiB, which the cores
+// take in turns; a piece owns the lines that start in it. It reads in 256
+// KiB at a time up to its end, past it in smaller reads that finish its last
+// line. A line of 256 KiB or more, or one that does not fit the output
+// buffer of 1 MiB, is cut on its own.
+TEST_F(MergePaths, AgreeAcrossThePieceEdges)
 {
     const std::size_t kib = 1024;
-    const std::size_t pieceEnds[] = {16 * kib, 48 * kib, 112 * kib, 240 * kib, 496 * kib, 752 * kib, 1008 * kib};
-    // Rows of one field whose line end falls on each piece's last byte:
-    // `lineEnd` is a CR LF, or a lone CR that the next row follows.
-    const auto rowsEndingAtPieceEnds = [&](std::string text, const std::string& lineEnd) {
-        for (const std::size_t pieceEnd : pieceEnds) {
-            text += std::string(pieceEnd - 1 - text.size(), 'x') + lineEnd;
+    const auto xs = [](std::size_t count) { return std::string(count, 'x'); };
+    // Rows of one field whose line end starts `shift` bytes from the end of
+    // each of the first pieces, and from the middle of it.
+    const auto rowsEndingAtEdges = [&](std::string text, long shift, const std::string& lineEnd) {
+        for (const std::size_t edge : {256 * kib, 512 * kib, 768 * kib, 1024 * kib, 1536 * kib}) {
+            text += xs(edge + shift - text.size()) + lineEnd;
             text += "1\t2" + lineEnd;
         }
         return text;
     };
-    ExpectSameBytes({rowsEndingAtPieceEnds("A\tB\r\n", "\r\n")});
-    ExpectSameBytes({rowsEndingAtPieceEnds("A\tB\r", "\r")});
-    ExpectSameBytes({rowsEndingAtPieceEnds("B\tA\n", "\r\n")});
-    // Lines longer than the room in front of a piece, than a piece, and
-    // than the output buffer, in the rows and in the titles.
-    const auto xs = [](std::size_t count) { return std::string(count, 'x'); };
+    // A first file fixes the table, so that the rows of the second are
+    // placed field by field or, in the order of the table, copied whole.
+    const std::string first = "A\tB\n1\t2\n";
+    for (const long shift : {-2, -1, 0}) {
+        for (const char* titles : {"B\tA", "A\tB"}) {
+            ExpectSameBytes({first, rowsEndingAtEdges(titles + std::string("\r\n"), shift, "\r\n")});
+            ExpectSameBytes({first, rowsEndingAtEdges(titles + std::string("\r"), shift, "\r")});
+            ExpectSameBytes({first, rowsEndingAtEdges(titles + std::string("\n"), shift, "\n")});
+        }
+    }
+    // The first read of the second piece, from the byte before it, ends
+    // between the CR and the LF of the line that the piece starts in.
+    const std::string crLfAtFirstRead =
+        "A\tB\r\n" + xs(512 * kib - 100) + "\r\n" + xs(256 * kib + 91) + "\r\n1\t2\r\n" + xs(600 * kib) + "\r\n";
+    ExpectSameBytes({first, crLfAtFirstRead});
+    // Lines that a piece finishes in one small read or several, lines that
+    // span whole pieces, longer than the output buffer, in the rows and in
+    // the titles.
     std::string rows;
-    for (const std::size_t size : {100 * kib, 300 * kib, 70 * kib, 600 * kib, 10 * kib})
+    for (const std::size_t size : {100 * kib, 300 * kib, 70 * kib, 600 * kib, 1300 * kib, 10 * kib})
         rows += xs(size) + "\t" + xs(size / 7) + "\n1\t2\t3\n";
     ExpectSameBytes({"A\tB\n" + rows, "B\tC\tA\n" + rows});
-    ExpectSameBytes({xs(300 * kib + 1) + "\t" + xs(16 * kib) + "\n" + rows});
+    ExpectSameBytes({xs(600 * kib + 1) + "\t" + xs(16 * kib) + "\n" + rows});
 }
 
 TEST_F(MergePaths, AgreeOnRandomFiles)
@@ -222,7 +234,8 @@ TEST_F(MergePaths, AgreeOnLargeRandomFiles)
     }
 }
 
-TEST_F(MergePaths, AReadThatFailsOnTheThreadReadingAheadGivesTheSystemsReason)
+// The read fails in a later piece, on whichever core reads it.
+TEST_F(MergePaths, AReadThatFailsPartWayGivesTheSystemsReason)
 {
     std::string text = "A\tB\n";
     while (text.size() < 3000000)
@@ -230,7 +243,6 @@ TEST_F(MergePaths, AReadThatFailsOnTheThreadReadingAheadGivesTheSystemsReason)
     const std::vector<std::string> names = Files({text});
     static int reads;
     reads = 0;
-    // The title line takes one read, the first pieces four more.
     quorbel::SystemCalls().read = [](int fd, void* bytes, size_t size) -> ssize_t {
         if (++reads == 8) {
             errno = EIO;
