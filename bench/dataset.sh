@@ -11,15 +11,17 @@ case "${1:-280mb}" in
   tall) columns=1 rows=20000000 ;;
   *) echo "usage: $0 [280mb|1gb|wide|tall]" >&2; exit 2 ;;
 esac
+# 20000000 as 20,000,000.
+grouped() { printf '%d' "$1" | sed ':a; s/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/; ta'; }
 if [ -n "${files:-}" ]; then
   data="bench/data/${files}x${rows}"
   [ -f "$data/done" ] || { python3 bench/generate.py "$data" "$files" "$rows" >/dev/null && touch "$data/done"; }
-  description=$(printf "%d files of %'d rows" "$files" "$rows")
+  description="$files files of $(grouped "$rows") rows"
 else
   data="bench/data/${columns}x${rows}"
   mkdir -p "$data"
   [ -f "$data/done" ] || { python3 bench/generate_grid.py "$data/grid.txt" "$columns" "$rows" && touch "$data/done"; }
-  description=$(printf "%'d column(s) × %'d rows" "$columns" "$rows")
+  description="$(grouped "$columns") column(s) × $(grouped "$rows") rows"
 fi
 inputs=("$data"/*.txt)
 mkdir -p bench/out

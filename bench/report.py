@@ -47,8 +47,8 @@ def main():
             index = 0 if measure == "wall" else 1
             ratios = [mine[index] / theirs[index] for mine, theirs in zip(runs[command], runs[base])]
             ratio = "%.2f × %s %s" % (statistics.median(ratios), base.split(" ")[0], measure.replace("cpu", "CPU"))
-        print("| %s | %.3f (%.3f–%.3f) | %.3f (%.3f–%.3f) | %s |" % (
-            command, statistics.median(walls), min(walls), max(walls),
+        print("| `%s` | %.3f (%.3f–%.3f) | %.3f (%.3f–%.3f) | %s |" % (
+            command.replace("|", "\\|"), statistics.median(walls), min(walls), max(walls),
             statistics.median(cpus), min(cpus), max(cpus), ratio))
 
 

@@ -25,7 +25,7 @@ cmake --build build -j2 --target quorbel-merge line_scan >/dev/null
 
 out=bench/out
 merge=build/cli/quorbel-merge
-files=$(printf '%q ' "${inputs[@]}")
+quoted=$(printf '%q ' "${inputs[@]}")
 rm -rf "$out/rounds"
 mkdir -p "$out/rounds"
 # Into the page cache, for every round alike.
@@ -33,13 +33,13 @@ cat "${inputs[@]}" >/dev/null
 
 for round in $(seq "$rounds"); do
   hyperfine -N --runs 1 --style none --export-json "$out/rounds/alone-$round.json" \
-    -n "line_scan" "build/bench/line_scan $files" \
-    -n "quorbel-merge > /dev/null" "$merge $files" >/dev/null
+    -n "line_scan" "build/bench/line_scan $quoted" \
+    -n "quorbel-merge > /dev/null" "$merge $quoted" >/dev/null
   hyperfine --runs 1 --style none --export-json "$out/rounds/sinks-$round.json" \
-    -n "cat | wc -c" "cat $files | wc -c" \
-    -n "quorbel-merge | wc -c" "$merge $files | wc -c" \
-    -n "cat > F && sync F" "cat $files > $out/cat.txt && sync $out/cat.txt" \
-    -n "quorbel-merge -o F" "$merge -o $out/quorbel.txt $files" >/dev/null
+    -n "cat | wc -c" "cat $quoted | wc -c" \
+    -n "quorbel-merge | wc -c" "$merge $quoted | wc -c" \
+    -n "cat > F && sync F" "cat $quoted > $out/cat.txt && sync $out/cat.txt" \
+    -n "quorbel-merge -o F" "$merge -o $out/quorbel.txt $quoted" >/dev/null
 done
 
 # Largest resident size in MB, of one more run.
