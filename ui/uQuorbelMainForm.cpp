@@ -61,7 +61,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     UseResources();
     setObjectName(QStringLiteral("frmQuorbelMainForm"));
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
-    setWindowIcon(QIcon(QStringLiteral(":/quorbel.png")));
+    setWindowIcon(ProgramIcon());
     setMinimumSize(180, 180);
     resize(585, 382);
     move(258, 220);
