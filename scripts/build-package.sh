@@ -11,4 +11,10 @@ cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DQUORBEL_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake --build build-package -j2
+rm -f build-package/quorbel_*.deb
 cpack -G DEB --config build-package/CPackConfig.cmake -B build-package
+
+# Where lintian is installed, the package must pass it without an error.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error build-package/quorbel_*.deb
+fi
