@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's images: the four command images, the program icon and
-the about window's background. Standard library only, so anyone can redraw
-them; run it from this folder and commit the files it writes."""
+"""Draws the program's images: the four command images, the program icon at
+every size the desktop asks for (into icons/) and the about window's
+background. Standard library only, so anyone can redraw them; run it from
+this folder and commit the files it writes."""
 
 import math
 import os

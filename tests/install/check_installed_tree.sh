@@ -62,15 +62,18 @@ for page in "${pages[@]}"; do
   fi
 done
 
-# The options in the usage's option column ("  -h, --help  show ...").
+# The options in the usage's option column ("  -h, --help  show ..."), with
+# the "=" of those written "--name=VALUE".
 options=$("$prefix/bin/quorbel-merge" --help | sed -nE 's/^ +(-[^ ].*)$/\1/p' | sed -E 's/  .*//' |
-  grep -oE -- '(^|[ ,])--?[[:alnum:]][[:alnum:]-]*' | tr -d ' ,')
+  grep -oE -- '(^|[ ,])--?[[:alnum:]][[:alnum:]-]*=?' | tr -d ' ,')
 [ -n "$options" ] || fail "no options found in quorbel-merge --help"
 
 if has man; then
   manual=$(MANWIDTH=200 man -l "$prefix/share/man/man1/quorbel-merge.1.gz" 2>/dev/null)
   for option in $options; do
-    grep -qE -- "(^|[^[:alnum:]-])$option([^[:alnum:]-]|$)" <<<"$manual" || fail "quorbel-merge(1) does not name $option"
+    pattern="(^|[^[:alnum:]-])$option"
+    [[ $option == *= ]] || pattern+="([^[:alnum:]-]|$)"
+    grep -qE -- "$pattern" <<<"$manual" || fail "quorbel-merge(1) does not name $option"
   done
 fi
 
@@ -97,7 +100,7 @@ if [ -f "$completion_library" ]; then
     "quorbel-merge --unknown=|"
   )
   for option in $options; do
-    cases+=("quorbel-merge $option|$option")
+    cases+=("quorbel-merge ${option%=}|$option")
   done
   results=$(cd "$fixture" && bash --norc -s "$completion_library" \
     "$prefix/share/bash-completion/completions/quorbel-merge" "${cases[@]}" <<'SCRIPT'
