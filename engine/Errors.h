@@ -54,8 +54,10 @@ public:
     explicit EFileChanged(const std::string& fileName);
 };
 
-// The system's text for an error number, without trailing blanks, control
-// characters and full stops.
+// A message without trailing blanks, control characters and full stops.
+std::string WithoutTrailingStops(std::string text);
+
+// The system's text for an error number, so trimmed.
 std::string SystemErrorText(int errorNumber);
 
 }  // namespace quorbel

@@ -7,6 +7,10 @@
 
 namespace {
 
+// A cell shows at most this many bytes: they make a line wider than any
+// screen, and laying out a cell of a gigabyte would bring the window down.
+constexpr std::size_t kShownBytes = 4096;
+
 int ShownCount(quorbel::TMergedTable::Index count, quorbel::TMergedTable::Index fixed)
 {
     return static_cast<int>(std::min<quorbel::TMergedTable::Index>(count - fixed, INT_MAX));
@@ -85,15 +89,30 @@ std::string TMergedTableModel::CellBytes(const QModelIndex& index) const
     return table_.Cell(index.column() + shown_.fixedCols, index.row() + shown_.fixedRows);
 }
 
+QString TMergedTableModel::ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const
+{
+    const std::string start = table_.CellStart(c, r, kShownBytes);
+    return TextOfBytes(start.size() < kShownBytes ? start : WithoutCutCharacter(start));
+}
+
 QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    const auto c = index.column() + shown_.fixedCols;
+    const auto r = index.row() + shown_.fixedRows;
+    switch (role) {
+    case Qt::DisplayRole:
+        return ShownText(c, r);
+    case Qt::EditRole:
         return TextOfBytes(CellBytes(index));
-    if (role == Latin1Role)
+    case Latin1Role:
         return !IsUtf8(CellBytes(index));
-    return {};
+    case SizeRole:
+        return qulonglong{table_.CellSize(c, r)};
+    default:
+        return {};
+    }
 }
 
 bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -111,8 +130,8 @@ QVariant TMergedTableModel::headerData(int section, Qt::Orientation orientation,
     if (role != Qt::DisplayRole || section < 0)
         return {};
     if (orientation == Qt::Horizontal)
-        return HasTitleRow() ? TextOfBytes(table_.Cell(section + shown_.fixedCols, 0)) : QVariant();
-    return HasLabelColumn() ? TextOfBytes(table_.Cell(0, section + shown_.fixedRows)) : QVariant();
+        return HasTitleRow() ? ShownText(section + shown_.fixedCols, 0) : QVariant();
+    return HasLabelColumn() ? ShownText(0, section + shown_.fixedRows) : QVariant();
 }
 
 Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const

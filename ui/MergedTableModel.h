@@ -16,6 +16,8 @@ public:
     // Read: whether the cell shows as Latin-1. Written: the text is stored as
     // Latin-1 where Latin-1 can hold it.
     static constexpr int Latin1Role = Qt::UserRole;
+    // Read: the cell's size in bytes. The display role shows only its start.
+    static constexpr int SizeRole = Qt::UserRole + 1;
 
     explicit TMergedTableModel(quorbel::TMergedTable& table, QObject* parent = nullptr);
 
@@ -46,6 +48,7 @@ private:
 
     TShape TableShape() const;
     std::string CellBytes(const QModelIndex& index) const;
+    QString ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const;
 
     quorbel::TMergedTable& table_;
     TShape shown_;

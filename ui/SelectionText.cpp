@@ -20,7 +20,7 @@ QString SelectionText(const QAbstractItemModel& model, const QItemSelection& sel
         for (int column = left; column <= right; ++column) {
             if (column > left)
                 text += QLatin1Char('\t');
-            text += model.index(row, column).data().toString();
+            text += model.index(row, column).data(Qt::EditRole).toString();
         }
         text += QLatin1Char('\n');
     }

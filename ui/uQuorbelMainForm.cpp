@@ -74,6 +74,8 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     sgMergedSummary->setObjectName(QStringLiteral("sgMergedSummary"));
     setCentralWidget(sgMergedSummary);
     CreateStatusBar();
+    connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
+            [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
     CreateFileDialogs();
     FormCreate();
 }

@@ -18,6 +18,7 @@ private slots:
     void replacesBreaksInEditedText_data();
     void replacesBreaksInEditedText();
     void movesWholeColumnsAndRows();
+    void showsOnlyTheStartOfHugeCells();
 
 private:
     void Append(const QByteArray& text);
@@ -122,6 +123,21 @@ void TableModelTest::movesWholeColumnsAndRows()
     QCOMPARE(table_.Cell(1, 1), std::string("5"));
     QVERIFY(!model.moveColumn({}, 0, {}, 1));  // onto itself
     QVERIFY(!model.moveRow({}, 0, {}, 5));     // past the end
+}
+
+// Laying out a cell of a gigabyte would take the grid down; what it shows is
+// bounded, and a UTF-8 character cut in two is left out, not shown as Latin-1.
+void TableModelTest::showsOnlyTheStartOfHugeCells()
+{
+    QByteArray title(100 << 20, 'T');
+    QByteArray cell = "x" + QByteArray("\xC3\xA9").repeated(50 << 20);
+    Append(title + "\tB\r\n" + cell + "\t2\r\n");
+    TMergedTableModel model(table_);
+    const QString shown = model.index(0, 0).data().toString();
+    QCOMPARE(shown, QStringLiteral("x") + QString(QChar(0xE9)).repeated(2047));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString(4096, QLatin1Char('T')));
+    QCOMPARE(model.index(0, 0).data(TMergedTableModel::SizeRole).toULongLong(), qulonglong(cell.size()));
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(TableModelTest)
