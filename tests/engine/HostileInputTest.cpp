@@ -150,7 +150,7 @@ TEST_F(TableTest, StreamingRefusesFilesThatChangedBetweenItsReadings)
             quorbel::StreamMerge({name}, output);
             ADD_FAILURE() << "accepted " << changed;
         } catch (const quorbel::EFileChanged& error) {
-            EXPECT_EQ(error.what(), "File " + name + " changed while it was being read");
+            EXPECT_EQ(error.what(), "File " + name + " changed while it was read");
         }
         close(fd);
     }

@@ -65,7 +65,8 @@ TEST_F(QuorbelMerge, ErrorsLeaveTheOutputAsItWas)
         std::string output;
     };
     const TCase cases[] = {
-        {"-o '" + existing + "' " + good + " " + empty, "Listenindex überschreitet das Maximum (0)\n", existing},
+        {"-o '" + existing + "' " + good + " " + empty,
+         "File " + folder.Path("empty.txt") + ": Listenindex überschreitet das Maximum (0)\n", existing},
         {"-o '" + folder.Path("new.txt") + "' " + good + " missing.txt",
          "Datei " + std::filesystem::current_path().string() + "/missing.txt kann nicht geöffnet werden. No such file or directory\n",
          folder.Path("new.txt")},
@@ -84,7 +85,7 @@ TEST_F(QuorbelMerge, UsageForHelpAndWrongArguments)
 {
     const TRun help = Run("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: quorbel-merge [-o OUTPUT] FILE...", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: quorbel-merge [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]", 0), 0u);
     for (const std::string arguments : {"--bogus a.txt", "-o", ""}) {
         const TRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
