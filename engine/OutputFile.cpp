@@ -87,11 +87,18 @@ void TOutputBuffer::WriteAll(const char* bytes, std::size_t size)
 
 TOutputFile::TOutputFile(const std::string& name) : subject_(FileSubject(name))
 {
+    const TSaveTarget target = [&] {
+        try {
+            return FindSaveTarget(name);
+        } catch (const EInOutError& error) {
+            throw error.Concerning(subject_, "");
+        }
+    }();
     try {
-        Open(FindSaveTarget(name));
+        Open(target);
     } catch (const EInOutError& error) {
-        CloseTarget();
-        throw error.Concerning(subject_, "");
+        DropTarget();
+        throw error.Concerning(subject_, untouched_);
     }
 }
 
@@ -102,10 +109,14 @@ TOutputFile::TOutputFile(TStandardOutput) : subject_("Standard output")
         partial_ = kPartial;
 }
 
-TOutputFile::~TOutputFile()
+TOutputFile::~TOutputFile() { DropTarget(); }
+
+// Closes the target, if open, where a failure has been reported already.
+void TOutputFile::DropTarget()
 {
     if (ownTarget_)
         SystemCalls().close(target_);
+    ownTarget_ = false;
 }
 
 void TOutputFile::Open(const TSaveTarget& target)

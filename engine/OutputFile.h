@@ -96,6 +96,7 @@ private:
     void Complete();
     void CopyIn();
     void CloseTarget();
+    void DropTarget();
 
     std::string subject_;
     TSaveWay way_ = TSaveWay::StandardOutput;
