@@ -136,7 +136,10 @@ void TOutputFile::Open(const TSaveTarget& target)
         way_ = TSaveWay::WriteInto;
         return OpenToWriteInto();
     case TSaveWay::WriteInto: return OpenToWriteInto();
-    case TSaveWay::Stream: return OpenTarget(O_WRONLY | O_CREAT | O_TRUNC);
+    case TSaveWay::Stream:
+        OpenTarget(O_WRONLY | O_CREAT);
+        cutBeforeWriting_ = true;
+        return;
     case TSaveWay::StandardOutput: return;
     }
 }
@@ -162,13 +165,17 @@ void TOutputFile::OpenToWriteInto()
         } catch (const EInOutError&) {
         }
     }
-    if (ftruncate(target_, 0) != 0)
-        ThrowInOut(errno);
     way_ = TSaveWay::Stream;
+    cutBeforeWriting_ = true;
 }
 
+// A file written straight into is cut to nothing only now, so that refusing
+// to write it, as when it is also an input, leaves it whole.
 void TOutputFile::Write(const std::function<void(TOutputBuffer&)>& produce)
 {
+    struct stat status {};
+    if (cutBeforeWriting_ && fstat(target_, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(target_, 0) != 0)
+        throw EInOutError::FromErrno(errno).Concerning(subject_, untouched_);
     try {
         TOutputBuffer output(temporary_ ? temporary_->Descriptor() : target_);
         produce(output);

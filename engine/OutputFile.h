@@ -105,6 +105,7 @@ private:
     std::optional<TTemporaryFile> temporary_;
     int target_ = STDOUT_FILENO;
     bool ownTarget_ = false;
+    bool cutBeforeWriting_ = false;
     // What a report says of the target when writing failed before it was
     // touched, and after: nothing for a device, FIFO or terminal.
     std::string untouched_;

@@ -185,7 +185,8 @@ TEST_F(QuorbelMerge, RefusesAnInputThatIsTheOutput)
     const std::string content = "A\n1\n";
     const std::string a = Input("a.txt", content);
     const std::string refusal = "File " + folder.Path("a.txt") + ": input file is output file\n";
-    for (const std::string arguments : {a + " >> " + a, a + " > " + a, "-o /dev/stdout " + a + " >> " + a}) {
+    for (const std::string arguments : {a + " >> " + a, a + " > " + a, "-o /dev/stdout " + a + " >> " + a,
+                                        "-o /proc/self/fd/3 " + a + " 3>> " + a}) {
         folder.Write("a.txt", content);
         const TRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments;
