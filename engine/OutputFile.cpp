@@ -131,7 +131,7 @@ void TOutputFile::Open(const TSaveTarget& target)
         temporary_.emplace(FolderOf(path_), 0666);
         if (!target.existing || TakeOwnerAndMode(temporary_->Descriptor(), *target.existing))
             return;
-        // Replacing would take the file from its owner; writing into it keeps it his.
+        // Replacing would take the file from its owner; writing into it keeps it theirs.
         temporary_.reset();
         way_ = TSaveWay::WriteInto;
         return OpenToWriteInto();
@@ -174,8 +174,8 @@ void TOutputFile::OpenToWriteInto()
 void TOutputFile::Write(const std::function<void(TOutputBuffer&)>& produce)
 {
     struct stat status {};
-    if (cutBeforeWriting_ && fstat(target_, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(target_, 0) != 0)
-        throw EInOutError::FromErrno(errno).Concerning(subject_, untouched_);
+    if (cutBeforeWriting_ && fstat(target_, &status) == 0 && S_ISREG(status.st_mode))
+        CutTarget();
     try {
         TOutputBuffer output(temporary_ ? temporary_->Descriptor() : target_);
         produce(output);
@@ -212,8 +212,7 @@ void TOutputFile::Complete()
 void TOutputFile::CopyIn()
 {
     const int copy = temporary_->Descriptor();
-    if (ftruncate(target_, 0) != 0)
-        throw EInOutError::FromErrno(errno).Concerning(subject_, untouched_);
+    CutTarget();
     try {
         if (lseek(copy, 0, SEEK_SET) != 0)
             ThrowInOut(errno);
@@ -237,6 +236,12 @@ void TOutputFile::CopyIn()
         throw error.Concerning(subject_, partial_);
     }
     temporary_.reset();
+}
+
+void TOutputFile::CutTarget()
+{
+    if (ftruncate(target_, 0) != 0)
+        throw EInOutError::FromErrno(errno).Concerning(subject_, untouched_);
 }
 
 void TOutputFile::CloseTarget()

@@ -95,6 +95,7 @@ private:
     void OpenToWriteInto();
     void Complete();
     void CopyIn();
+    void CutTarget();
     void CloseTarget();
     void DropTarget();
 
