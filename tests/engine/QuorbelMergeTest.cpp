@@ -145,6 +145,7 @@ TEST_F(QuorbelMerge, ErrorsNameTheirFile)
     const std::pair<std::string, std::string> cases[] = {
         {"--files-from='" + folder.Path("none.lst") + "'",
          "Datei " + folder.Path("none.lst") + " kann nicht geöffnet werden. No such file or directory"},
+        {"--files-from=/dev/null", "quorbel-merge: no input files: the lists name none"},
         {"--files-from='" + listed + "'",
          "Datei " + folder.Path("gone.txt") + " kann nicht geöffnet werden. No such file or directory"},
         {"-o /dev/full " + a, "File /dev/full: Zu wenig Speicherplatz (No space left on device)"},
