@@ -122,7 +122,7 @@ TEST_F(QuorbelMerge, TakesFileNamesFromLists)
     const std::string lines = folder.Write("lines.lst", a + "\n\n" + b);
     const std::string nuls = folder.Write("nuls.lst", std::string(b + '\0' + c + '\0'));
     const std::string expected = "a\tB\tC\r\n1\t\t\r\n\t2\t\r\n3\t\t4\r\n";
-    for (const std::string arguments : {
+    for (const std::string& arguments : {
              "--files-from='" + lines + "' '" + c + "'",
              "--files-from '" + lines + "' '" + c + "'",
              "--files-from=- '" + c + "' < '" + lines + "'",
@@ -186,7 +186,7 @@ TEST_F(QuorbelMerge, RefusesAnInputThatIsTheOutput)
     const std::string content = "A\n1\n";
     const std::string a = Input("a.txt", content);
     const std::string refusal = "File " + folder.Path("a.txt") + ": input file is output file\n";
-    for (const std::string arguments : {a + " >> " + a, a + " > " + a, "-o /dev/stdout " + a + " >> " + a,
+    for (const std::string& arguments : {a + " >> " + a, a + " > " + a, "-o /dev/stdout " + a + " >> " + a,
                                         "-o /proc/self/fd/3 " + a + " 3>> " + a}) {
         folder.Write("a.txt", content);
         const TRun run = Run(arguments);
