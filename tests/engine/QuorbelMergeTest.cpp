@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,15 @@ protected:
         return {WEXITSTATUS(status), out, TTempFolder::Read(errFile)};
     }
     std::string Input(const std::string& name, const std::string& bytes) { return "'" + folder.Write(name, bytes) + "'"; }
+
+    // A link like /dev/stdout, made here: a fault that replaced it must not
+    // replace the system's.
+    std::string StandardOutputLink()
+    {
+        const std::string link = folder.Path("stdout");
+        std::filesystem::create_symlink("/proc/self/fd/1", link);
+        return link;
+    }
 
     // Single quotes within single quotes, for the shell.
     static std::string Quoted(const std::string& text)
@@ -142,19 +152,23 @@ TEST_F(QuorbelMerge, ErrorsNameTheirFile)
     const std::string a = Input("a.txt", "A\n1\n");
     const std::string listed = folder.Write("missing.lst", folder.Path("gone.txt") + "\n");
     std::filesystem::create_directory(folder.Path("folder"));
-    const std::pair<std::string, std::string> cases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {"--files-from='" + folder.Path("none.lst") + "'",
          "Datei " + folder.Path("none.lst") + " kann nicht geöffnet werden. No such file or directory"},
         {"--files-from=/dev/null", "quorbel-merge: no input files: the lists name none"},
         {"--files-from='" + listed + "'",
          "Datei " + folder.Path("gone.txt") + " kann nicht geöffnet werden. No such file or directory"},
-        {"-o /dev/full " + a, "File /dev/full: Zu wenig Speicherplatz (No space left on device)"},
         {a + " > /dev/full", "Standard output: Zu wenig Speicherplatz (No space left on device)"},
         {"-o '" + folder.Path("nowhere/out.txt") + "' " + a,
          "File " + folder.Path("nowhere/out.txt")
              + ": Datei nicht gefunden (No such file or directory). It was not created"},
         {"-o '" + folder.Path("folder") + "' " + a, "File " + folder.Path("folder") + ": Dateizugriff verweigert (Is a directory)"},
     };
+    // A device like /dev/full, made here: a fault that replaced it must not
+    // replace the system's.
+    const std::string full = folder.Path("full");
+    if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0)
+        cases.emplace_back("-o '" + full + "' " + a, "File " + full + ": Zu wenig Speicherplatz (No space left on device)");
     for (const auto& [arguments, message] : cases) {
         const TRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments;
@@ -186,7 +200,8 @@ TEST_F(QuorbelMerge, RefusesAnInputThatIsTheOutput)
     const std::string content = "A\n1\n";
     const std::string a = Input("a.txt", content);
     const std::string refusal = "File " + folder.Path("a.txt") + ": input file is output file\n";
-    for (const std::string& arguments : {a + " >> " + a, a + " > " + a, "-o /dev/stdout " + a + " >> " + a,
+    const std::string standardOutput = StandardOutputLink();
+    for (const std::string& arguments : {a + " >> " + a, a + " > " + a, "-o " + standardOutput + " " + a + " >> " + a,
                                         "-o /proc/self/fd/3 " + a + " 3>> " + a}) {
         folder.Write("a.txt", content);
         const TRun run = Run(arguments);
@@ -205,14 +220,15 @@ TEST_F(QuorbelMerge, WritesToStandardOutputByItsNames)
 {
     const std::string a = Input("a.txt", "A\n1\n");
     const std::string appended = folder.Write("appended.txt", "before\n");
-    for (const std::string name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+    const std::string standardOutput = StandardOutputLink();
+    for (const std::string& name : {standardOutput, std::string("/proc/self/fd/1"), std::string("/dev/fd/1")}) {
         const TRun run = Run("-o " + name + " " + a);
         EXPECT_EQ(run.exitCode, 0) << name;
         EXPECT_EQ(run.out, "A\r\n1\r\n") << name;
         EXPECT_EQ(Run("-o " + name + " " + a + " >> '" + appended + "'").exitCode, 0);
     }
     EXPECT_EQ(TTempFolder::Read(appended), "before\n" + std::string("A\r\n1\r\n") + "A\r\n1\r\n" + "A\r\n1\r\n");
-    EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+    EXPECT_TRUE(std::filesystem::is_symlink(standardOutput));
 }
 
 // A reader that stops reading ends the merge quietly, with the status a
