@@ -252,8 +252,9 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     const QFileInfo existing(fileName);
     if (existing.exists() && !existing.isDir() && !Confirm(QStringLiteral("File exists! Overwrite?")))
         return;
-    // The writer replaces the old file only once the new one is complete, so
-    // a failed save leaves the old file as it was.
+    // The writer replaces a file only once the new one is complete, so a
+    // failed save leaves the old file as it was; a FIFO or device that the
+    // user agreed to overwrite it writes into, as the shell would.
     quorbel::WriteResult(table_, LocalBytes(fileName));
 }
 

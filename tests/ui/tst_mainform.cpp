@@ -17,6 +17,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <memory>
 
@@ -51,6 +56,8 @@ private slots:
     void overwritesOnlyOnYes_data();
     void overwritesOnlyOnYes();
     void showsErrorWhenSavingToFolder();
+    void savesIntoFifoOrDeviceAfterYes_data();
+    void savesIntoFifoOrDeviceAfterYes();
     void keepsOldFileWhenSaveFails_data();
     void keepsOldFileWhenSaveFails();
 
@@ -559,6 +566,41 @@ void MainFormTest::showsErrorWhenSavingToFolder()
     QCOMPARE(dialogs_->boxes.front().icon, QMessageBox::Critical);
     QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Dateizugriff verweigert."));
     QVERIFY(QFileInfo(folder_->filePath("folder")).isDir());
+}
+
+void MainFormTest::savesIntoFifoOrDeviceAfterYes_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::newRow("FIFO with a reader") << false;
+    QTest::newRow("device that takes all") << true;
+}
+
+// Asked about like a file, then written into, and still what it was.
+void MainFormTest::savesIntoFifoOrDeviceAfterYes()
+{
+    QFETCH(bool, device);
+    if (device && geteuid() != 0)
+        QSKIP("making a device needs root");
+    Start();
+    Load({WriteFile("table.txt", "A\r\n1\r\n")});
+    const QString target = folder_->filePath("target");
+    const QByteArray path = QFile::encodeName(target);
+    QCOMPARE(device ? mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) : mkfifo(path.constData(), 0600), 0);
+    const int reader = device ? -1 : open(path.constData(), O_RDONLY | O_NONBLOCK);
+    dialogs_->files.push_back({target});
+    dialogs_->answers.push_back(PressButton(QStringLiteral("&Ja")));
+    Trigger("acSaveVeri");
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("File exists! Overwrite?"));
+    struct stat status {};
+    QCOMPARE(lstat(path.constData(), &status), 0);
+    QVERIFY(device ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+    if (!device) {
+        char received[64] = {};
+        QCOMPARE(read(reader, received, sizeof received), ssize_t(6));
+        QCOMPARE(QByteArray(received), QByteArray("A\r\n1\r\n"));
+        close(reader);
+    }
 }
 
 void MainFormTest::keepsOldFileWhenSaveFails_data()
