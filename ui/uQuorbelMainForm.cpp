@@ -2,6 +2,7 @@
 
 #include "DesignFont.h"
 #include "ErrorBoxText.h"
+#include "FileNameField.h"
 #include "LoadProgress.h"
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
@@ -194,12 +195,14 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgOpenCasys->setSizeGripEnabled(true);
     // Qt's own dialogs, so that the keyboard works alike on every desktop.
     dlgOpenCasys->setOption(QFileDialog::DontUseNativeDialog);
+    CloseCompletionWithDialog(*dlgOpenCasys);
     dlgSaveCasys = new QFileDialog(this);
     dlgSaveCasys->setObjectName(QStringLiteral("dlgSaveCasys"));
     dlgSaveCasys->setAcceptMode(QFileDialog::AcceptSave);
     dlgSaveCasys->setFileMode(QFileDialog::AnyFile);
     dlgSaveCasys->setOption(QFileDialog::DontConfirmOverwrite);
     dlgSaveCasys->setOption(QFileDialog::DontUseNativeDialog);
+    CloseCompletionWithDialog(*dlgSaveCasys);
 }
 
 void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block,
