@@ -316,6 +316,11 @@ void TfrmQuorbelMainForm::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
+void TfrmQuorbelMainForm::LoadFilesLater(const QStringList& fileNames)
+{
+    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+}
+
 // The load runs once the drop has finished, so the file manager is not kept
 // waiting while the files are read.
 void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
@@ -324,5 +329,5 @@ void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
     if (fileNames.isEmpty())
         return;
     event->acceptProposedAction();
-    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+    LoadFilesLater(fileNames);
 }

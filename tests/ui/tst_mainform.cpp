@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "FailingCalls.h"
+#include "FileArguments.h"
 #include "FileNameField.h"
 #include "ProgramNotice.h"
 #include "ScriptedDialogs.h"
@@ -44,6 +45,7 @@ private slots:
 
     void loadsFilesLastFirst();
     void loadsDroppedFilesLikeLoad();
+    void loadsFilesNamedOnCommandLine();
     void keepsItsOwnListWhenLoadStartsAnother();
     void keepsColumnWidthsWhenLoadAddsRows();
     void showsLoadErrorAndKeepsWhatWasAppended_data();
@@ -527,6 +529,24 @@ void MainFormTest::loadsDroppedFilesLikeLoad()
     QApplication::sendEvent(window_.get(), &drop);
     QTRY_COMPARE(Titles(), (QStringList{"B", "A"}));
     QCOMPARE(Row(0), (QStringList{"2", ""}));
+}
+
+// As the program starts: "quorbel missing.txt first.txt /.../second.txt" from
+// the data folder.
+void MainFormTest::loadsFilesNamedOnCommandLine()
+{
+    const QString second = WriteFile("second.txt", "V\r\nsecond\r\n");
+    WriteFile("first.txt", "V\r\nfirst\r\n");
+    const QString started = QDir::currentPath();
+    const auto goBack = qScopeGuard([&started] { QDir::setCurrent(started); });
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    Start();
+    window_->LoadFilesLater(FileArguments({"quorbel", "missing.txt", "first.txt", second}));
+    QTRY_COMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Datei %1 kann nicht ge\u00F6ffnet werden. %2.")
+                                               .arg(folder_->filePath("missing.txt"),
+                                                    QString::fromStdString(quorbel::SystemErrorText(ENOENT))));
+    QCOMPARE(FirstColumn(), (QStringList{"second", "first"}));
 }
 
 void MainFormTest::keepsItsOwnListWhenLoadStartsAnother()
