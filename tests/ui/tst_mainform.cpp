@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -68,6 +69,7 @@ private slots:
     void neverPutsBreaksIntoCell();
     void savesMovedColumnsAndRowsInNewOrder();
     void copiesSelectedRangeAsTabSeparatedText();
+    void drawsEveryCellTextTwoPixelsIn();
 
     void showsAboutWindowAndDestroysIt();
     void terminatesAtOnce();
@@ -120,6 +122,46 @@ void DragSection(QHeaderView& header, int from, int to)
         QApplication::sendEvent(port, &move);
     }
     QTest::mouseRelease(port, Qt::LeftButton, {}, end);
+}
+
+// Where the dark ink of a cell's text begins, from the cell's top left
+// corner; the cell's own edges are left out.
+QPoint InkOffset(const QImage& image, const QRect& cell)
+{
+    QPoint first(cell.width(), cell.height());
+    const QRect inside = cell.adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                first.setX(std::min(first.x(), x - cell.left()));
+                first.setY(std::min(first.y(), y - cell.top()));
+            }
+        }
+    }
+    return first;
+}
+
+// Where the ink begins of a text drawn 2 pixels in from the top left corner.
+QPoint InkTwoPixelsIn(const QFont& font, const QString& text)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect().adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.end();
+    return InkOffset(image, image.rect());
+}
+
+// A heading's section in the coordinates of the grid it belongs to.
+QRect SectionRect(const QHeaderView& header, int section)
+{
+    const int start = header.sectionViewportPosition(section);
+    const int size = header.sectionSize(section);
+    const QRect inHeader = header.orientation() == Qt::Horizontal ? QRect(start, 0, size, header.height())
+                                                                  : QRect(0, start, header.width(), size);
+    return inHeader.translated(header.geometry().topLeft());
 }
 
 QAbstractItemView* ShownFileList(const QFileDialog& dialog)
@@ -862,6 +904,32 @@ void MainFormTest::copiesSelectedRangeAsTabSeparatedText()
     QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t3\n5\t6\n"));
+}
+
+// Titles, labels and data alike show their text 2 pixels in from the cell's
+// left and top edges, and editing leaves it there; labels once sat lower than
+// the data of their row.
+void MainFormTest::drawsEveryCellTextTwoPixelsIn()
+{
+    Start();
+    Load({WriteFile("table.txt", "2\r\n1\r\n2\r\n")});
+    // Row 2 shows "2" as its title, its label and its data, none selected.
+    const QModelIndex cell = Grid()->model()->index(1, 0);
+    const QRect data = Grid()->visualRect(cell).translated(Grid()->viewport()->geometry().topLeft());
+    const QPoint twoPixelsIn = InkTwoPixelsIn(Grid()->font(), QStringLiteral("2"));
+    const QImage image = Grid()->grab().toImage();
+    QCOMPARE(InkOffset(image, data), twoPixelsIn);
+    QCOMPARE(InkOffset(image, SectionRect(*Grid()->verticalHeader(), 1)), twoPixelsIn);
+    QCOMPARE(InkOffset(image, SectionRect(*Grid()->horizontalHeader(), 0)), twoPixelsIn);
+
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(cell);
+    Type(QStringLiteral("<F2>"));
+    auto* editor = Grid()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    // No caret among the ink.
+    editor->setReadOnly(true);
+    QCOMPARE(InkOffset(Grid()->grab().toImage(), data), twoPixelsIn);
 }
 
 void MainFormTest::showsAboutWindowAndDestroysIt()
