@@ -2,6 +2,7 @@
 
 #include "DesignFont.h"
 #include "ErrorBoxText.h"
+#include "FileNameField.h"
 #include "LoadProgress.h"
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
@@ -196,12 +197,14 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgOpenCasys->setSizeGripEnabled(true);
     // Qt's own dialogs, so that the keyboard works alike on every desktop.
     dlgOpenCasys->setOption(QFileDialog::DontUseNativeDialog);
+    CloseCompletionWithDialog(*dlgOpenCasys);
     dlgSaveCasys = new QFileDialog(this);
     dlgSaveCasys->setObjectName(QStringLiteral("dlgSaveCasys"));
     dlgSaveCasys->setAcceptMode(QFileDialog::AcceptSave);
     dlgSaveCasys->setFileMode(QFileDialog::AnyFile);
     dlgSaveCasys->setOption(QFileDialog::DontConfirmOverwrite);
     dlgSaveCasys->setOption(QFileDialog::DontUseNativeDialog);
+    CloseCompletionWithDialog(*dlgSaveCasys);
 }
 
 void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block,
@@ -316,6 +319,11 @@ void TfrmQuorbelMainForm::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
+void TfrmQuorbelMainForm::LoadFilesLater(const QStringList& fileNames)
+{
+    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+}
+
 // The load runs once the drop has finished, so the file manager is not kept
 // waiting while the files are read.
 void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
@@ -324,5 +332,5 @@ void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
     if (fileNames.isEmpty())
         return;
     event->acceptProposedAction();
-    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+    LoadFilesLater(fileNames);
 }
