@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -72,6 +73,24 @@ TEST_F(QuorbelMerge, UsageForHelpAndWrongArguments)
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
         EXPECT_NE(run.err.find("Usage: quorbel-merge"), std::string::npos) << arguments;
+    }
+}
+
+// The version is the project's, as the build names it; it ends the program
+// like --help, whatever else the command line holds, unless an error came
+// first.
+TEST_F(QuorbelMerge, PrintsItsVersion)
+{
+    const std::string version = "quorbel-merge " QUORBEL_VERSION "\n";
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"--version", 0, version},
+        {"--version missing.txt", 0, version},
+        {"--bogus --version", 2, ""},
+    };
+    for (const auto& [arguments, exitCode, out] : cases) {
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, exitCode) << arguments;
+        EXPECT_EQ(run.out, out) << arguments;
     }
 }
 

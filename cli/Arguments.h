@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The usage that --help prints and a wrong command line ends with.
+extern const char kUsage[];
+
+// A FILE argument, or a --files-from list of them.
+struct TInput {
+    std::string name;
+    bool list;
+};
+
+// What the command line asks for.
+struct TArguments {
+    std::optional<std::string> output;
+    std::vector<TInput> inputs;
+    std::optional<char> listSeparator;
+};
+
+// Reads the command line into `arguments`. Returns the exit code where the
+// command line ends the program before any file is touched: after --help,
+// --version, or a usage error (which it reports).
+std::optional<int> Parse(int argc, char** argv, TArguments& arguments);
