@@ -11,7 +11,7 @@ const char kUsage[] =
     "the order given, as if loaded on its own: its first line holds the titles,\n"
     "columns whose titles agree when letter case is ignored share one column, and\n"
     "new titles become new columns on the right. The result is written with CR LF\n"
-    "line ends, the title row first.\n"
+    "line ends, the title row first. A FILE of - is standard input.\n"
     "\n"
     "Options:\n"
     "  -o OUTPUT           write the result to OUTPUT instead of standard output\n"
@@ -27,7 +27,11 @@ const char kUsage[] =
     "keeps its owner, group and mode. A device, a FIFO or /dev/stdout is written\n"
     "into as the shell's > would; so is a file with further hard links or in a\n"
     "folder that may not be written, once the whole result stands in a temporary\n"
-    "copy. An input that is the output itself is refused.\n";
+    "copy. An input that is the output itself is refused.\n"
+    "\n"
+    "Standard input, read as a FILE, is first copied to an unnamed file in $TMPDIR\n"
+    "(or /tmp), since the merge reads every file twice. It can be read once: as\n"
+    "one FILE, or as one LIST. A name in a LIST is always a file's name.\n";
 
 namespace {
 
@@ -57,6 +61,10 @@ std::optional<int> Conflicts(const TArguments& arguments)
     if (arguments.listSeparator && std::none_of(arguments.inputs.begin(), arguments.inputs.end(),
                                                 [](const TInput& input) { return input.list; }))
         return UsageError("option -0 needs --files-from");
+    if (std::count_if(arguments.inputs.begin(), arguments.inputs.end(),
+                      [](const TInput& input) { return input.name == "-"; })
+        > 1)
+        return UsageError("standard input can be read only once, but - names it twice");
     return std::nullopt;
 }
 

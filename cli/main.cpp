@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileList.h"
 #include "OutputFile.h"
+#include "StandardInput.h"
 #include "StreamMerge.h"
 
 #include <sys/stat.h>
@@ -20,17 +21,34 @@
 
 namespace {
 
-std::vector<std::string> InputFiles(const TArguments& arguments)
+// The files to merge, in order: each name as the user gave it, and the path
+// the merge opens, which differs for standard input only.
+struct TInputFiles {
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
+};
+
+// A name in a list is always a file's name, so that a list can name a file
+// called "-"; only a FILE argument "-" stands for standard input.
+TInputFiles InputFiles(const TArguments& arguments)
 {
-    std::vector<std::string> files;
+    TInputFiles files;
+    bool readsStandardInput = false;
     for (const TInput& input : arguments.inputs) {
+        const std::size_t listed = files.names.size();
         if (input.list)
-            ReadFileList(input.name, arguments.listSeparator.value_or('\n'), files);
+            ReadFileList(input.name, arguments.listSeparator.value_or('\n'), files.names);
         else
-            files.push_back(input.name);
+            files.names.push_back(input.name);
+        const bool standardInput = !input.list && input.name == "-";
+        readsStandardInput |= standardInput;
+        for (std::size_t i = listed; i < files.names.size(); ++i)
+            files.paths.push_back(standardInput ? kKeptStandardInput : files.names[i]);
     }
-    if (files.empty())
+    if (files.names.empty())
         throw std::runtime_error("quorbel-merge: no input files: the lists name none");
+    if (readsStandardInput)
+        KeepStandardInput();
     return files;
 }
 
@@ -65,10 +83,10 @@ void Merge(const TArguments& arguments)
         output.emplace(*arguments.output);
     else
         output.emplace(quorbel::TOutputFile::TStandardOutput{});
-    const std::vector<std::string> files = InputFiles(arguments);
-    RefuseOutputAmongInputs(*output, files);
+    const TInputFiles files = InputFiles(arguments);
+    RefuseOutputAmongInputs(*output, files.paths);
     const quorbel::TMergeProgress progress = TerminalProgress();
-    output->Write([&](quorbel::TOutputBuffer& buffer) { quorbel::StreamMerge(files, buffer, progress); });
+    output->Write([&](quorbel::TOutputBuffer& buffer) { quorbel::StreamMerge(files.paths, buffer, progress); });
     if (progress)
         std::fputs("\r\033[K", stderr);
 }
