@@ -1,10 +1,13 @@
 #include "Arguments.h"
 
+#include "SourceColumn.h"
+
 #include <algorithm>
 #include <cstdio>
 
 const char kUsage[] =
-    "Usage: quorbel-merge [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]\n"
+    "Usage: quorbel-merge [-o OUTPUT] [--source-column=NAME] [--files-from=LIST [-0]]\n"
+    "                     [FILE...]\n"
     "       quorbel-merge -h | --help | --version\n"
     "\n"
     "Merges tab-separated text tables by column title. Each FILE is appended in\n"
@@ -14,14 +17,18 @@ const char kUsage[] =
     "line ends, the title row first. A FILE of - is standard input.\n"
     "\n"
     "Options:\n"
-    "  -o OUTPUT           write the result to OUTPUT instead of standard output\n"
-    "  --files-from=LIST   merge the files named in LIST, one name a line, where\n"
-    "                      the option stands among the FILEs; - reads the names\n"
-    "                      from standard input. Any number of files, one merge\n"
-    "                      (xargs would split them into several merges)\n"
-    "  -0                  names in LIST end with NUL, not with a line break\n"
-    "  -h, --help          show this help\n"
-    "  --version           show the program's version\n"
+    "  -o OUTPUT              write the result to OUTPUT instead of standard output\n"
+    "  --files-from=LIST      merge the files named in LIST, one name a line, where\n"
+    "                         the option stands among the FILEs; - reads the names\n"
+    "                         from standard input. Any number of files, one merge\n"
+    "                         (xargs would split them into several merges)\n"
+    "  -0                     names in LIST end with NUL, not with a line break\n"
+    "  --source-column=NAME   add a last column titled NAME that holds, in each row,\n"
+    "                         the name of its file as given; no title of the files\n"
+    "                         may match NAME, and no file name may hold a tab or\n"
+    "                         line break\n"
+    "  -h, --help             show this help\n"
+    "  --version              show the program's version\n"
     "\n"
     "A regular OUTPUT file is replaced only once the whole result is written, and\n"
     "keeps its owner, group and mode. A device, a FIFO or /dev/stdout is written\n"
@@ -94,6 +101,12 @@ std::optional<int> Parse(int argc, char** argv, TArguments& arguments)
             if (!list || list->empty())
                 return UsageError("option --files-from needs a file name");
             arguments.inputs.push_back({*list, true});
+        } else if (argument == "--source-column" || argument.starts_with("--source-column=")) {
+            arguments.sourceColumn = OptionValue(argc, argv, i);
+            if (!arguments.sourceColumn || arguments.sourceColumn->empty())
+                return UsageError("option --source-column needs a column title");
+            if (!quorbel::FitsInACell(*arguments.sourceColumn))
+                return UsageError("the title of --source-column cannot hold a tab or line break");
         } else if (argument == "-0") {
             arguments.listSeparator = '\0';
         } else {

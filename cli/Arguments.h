@@ -18,6 +18,8 @@ struct TArguments {
     std::optional<std::string> output;
     std::vector<TInput> inputs;
     std::optional<char> listSeparator;
+    // The title of a last column that names each row's file.
+    std::optional<std::string> sourceColumn;
 };
 
 // Reads the command line into `arguments`. Returns the exit code where the

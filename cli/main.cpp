@@ -85,8 +85,13 @@ void Merge(const TArguments& arguments)
         output.emplace(quorbel::TOutputFile::TStandardOutput{});
     const TInputFiles files = InputFiles(arguments);
     RefuseOutputAmongInputs(*output, files.paths);
+    std::optional<quorbel::TSourceColumn> sourceColumn;
+    if (arguments.sourceColumn)
+        sourceColumn.emplace(*arguments.sourceColumn, files.names);
     const quorbel::TMergeProgress progress = TerminalProgress();
-    output->Write([&](quorbel::TOutputBuffer& buffer) { quorbel::StreamMerge(files.paths, buffer, progress); });
+    output->Write([&](quorbel::TOutputBuffer& buffer) {
+        quorbel::StreamMerge(files.paths, buffer, progress, sourceColumn ? &*sourceColumn : nullptr);
+    });
     if (progress)
         std::fputs("\r\033[K", stderr);
 }
