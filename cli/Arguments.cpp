@@ -6,8 +6,8 @@
 #include <cstdio>
 
 const char kUsage[] =
-    "Usage: quorbel-merge [-o OUTPUT] [--source-column=NAME] [--files-from=LIST [-0]]\n"
-    "                     [FILE...]\n"
+    "Usage: quorbel-merge [options] [FILE...]\n"
+    "       quorbel-merge --report [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]\n"
     "       quorbel-merge -h | --help | --version\n"
     "\n"
     "Merges tab-separated text tables by column title. Each FILE is appended in\n"
@@ -27,6 +27,8 @@ const char kUsage[] =
     "                         the name of its file as given; no title of the files\n"
     "                         may match NAME, and no file name may hold a tab or\n"
     "                         line break\n"
+    "  --report               instead of merging, show where the columns would come\n"
+    "                         from, reading only the title lines (see below)\n"
     "  -h, --help             show this help\n"
     "  --version              show the program's version\n"
     "\n"
@@ -38,7 +40,15 @@ const char kUsage[] =
     "\n"
     "Standard input, read as a FILE, is first copied to an unnamed file in $TMPDIR\n"
     "(or /tmp), since the merge reads every file twice. It can be read once: as\n"
-    "one FILE, or as one LIST. A name in a LIST is always a file's name.\n";
+    "one FILE, or as one LIST. A name in a LIST is always a file's name.\n"
+    "\n"
+    "The report is plain text in three parts: the files by number, marked where\n"
+    "a file has no rows and so fills no column; a line for each column of the\n"
+    "result, with an x under each file that fills it, its title, and the other\n"
+    "spellings of that title with the numbers of the files that use them; and the\n"
+    "near matches: titles of different columns that differ only by blanks at\n"
+    "either end, a byte-order mark, or letter case that only full case folding\n"
+    "joins (\"STRASSE\" and \"Stra\xC3\x9F" "e\"). Titles are quoted, long ones cut.\n";
 
 namespace {
 
@@ -68,6 +78,8 @@ std::optional<int> Conflicts(const TArguments& arguments)
     if (arguments.listSeparator && std::none_of(arguments.inputs.begin(), arguments.inputs.end(),
                                                 [](const TInput& input) { return input.list; }))
         return UsageError("option -0 needs --files-from");
+    if (arguments.report && arguments.sourceColumn)
+        return UsageError("--report writes no rows, so it takes no --source-column");
     if (std::count_if(arguments.inputs.begin(), arguments.inputs.end(),
                       [](const TInput& input) { return input.name == "-"; })
         > 1)
@@ -107,6 +119,8 @@ std::optional<int> Parse(int argc, char** argv, TArguments& arguments)
                 return UsageError("option --source-column needs a column title");
             if (!quorbel::FitsInACell(*arguments.sourceColumn))
                 return UsageError("the title of --source-column cannot hold a tab or line break");
+        } else if (argument == "--report") {
+            arguments.report = true;
         } else if (argument == "-0") {
             arguments.listSeparator = '\0';
         } else {

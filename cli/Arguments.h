@@ -20,6 +20,8 @@ struct TArguments {
     std::optional<char> listSeparator;
     // The title of a last column that names each row's file.
     std::optional<std::string> sourceColumn;
+    // Whether to tell where the columns come from instead of merging.
+    bool report = false;
 };
 
 // Reads the command line into `arguments`. Returns the exit code where the

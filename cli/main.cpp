@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileList.h"
 #include "OutputFile.h"
+#include "Report.h"
 #include "StandardInput.h"
 #include "StreamMerge.h"
 
@@ -74,9 +75,22 @@ quorbel::TMergeProgress TerminalProgress()
     };
 }
 
+void Merge(const TArguments& arguments, const TInputFiles& files, quorbel::TOutputFile& output)
+{
+    std::optional<quorbel::TSourceColumn> sourceColumn;
+    if (arguments.sourceColumn)
+        sourceColumn.emplace(*arguments.sourceColumn, files.names);
+    const quorbel::TMergeProgress progress = TerminalProgress();
+    output.Write([&](quorbel::TOutputBuffer& buffer) {
+        quorbel::StreamMerge(files.paths, buffer, progress, sourceColumn ? &*sourceColumn : nullptr);
+    });
+    if (progress)
+        std::fputs("\r\033[K", stderr);
+}
+
 // The output comes first, so that a name it may not have is refused before
 // a long list is read.
-void Merge(const TArguments& arguments)
+void Run(const TArguments& arguments)
 {
     std::optional<quorbel::TOutputFile> output;
     if (arguments.output)
@@ -85,15 +99,10 @@ void Merge(const TArguments& arguments)
         output.emplace(quorbel::TOutputFile::TStandardOutput{});
     const TInputFiles files = InputFiles(arguments);
     RefuseOutputAmongInputs(*output, files.paths);
-    std::optional<quorbel::TSourceColumn> sourceColumn;
-    if (arguments.sourceColumn)
-        sourceColumn.emplace(*arguments.sourceColumn, files.names);
-    const quorbel::TMergeProgress progress = TerminalProgress();
-    output->Write([&](quorbel::TOutputBuffer& buffer) {
-        quorbel::StreamMerge(files.paths, buffer, progress, sourceColumn ? &*sourceColumn : nullptr);
-    });
-    if (progress)
-        std::fputs("\r\033[K", stderr);
+    if (arguments.report)
+        output->Write([&](quorbel::TOutputBuffer& buffer) { WriteReport(files.names, files.paths, buffer); });
+    else
+        Merge(arguments, files, *output);
 }
 
 int Fail(const std::string& message)
@@ -124,7 +133,7 @@ int main(int argc, char** argv)
     if (const auto exitCode = Parse(argc, argv, arguments))
         return *exitCode;
     try {
-        Merge(arguments);
+        Run(arguments);
     } catch (const quorbel::EInOutError& error) {
         if (error.ErrorNumber() == EPIPE)
             return EndAsBrokenPipe();

@@ -67,7 +67,7 @@ TEST_F(QuorbelMerge, UsageForHelpAndWrongArguments)
 {
     const TRun help = Run("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: quorbel-merge [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: quorbel-merge [options] [FILE...]\n", 0), 0u);
     for (const std::string arguments : {"--bogus a.txt", "-o", "", "--files-from", "--files-from=", "-0 a.txt"}) {
         const TRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
