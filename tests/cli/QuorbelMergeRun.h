@@ -17,9 +17,29 @@ struct TRun {
     std::string err;
 };
 
+// A command line that fails: how it ends, and how its message begins.
+struct TFailure {
+    std::string commandLine;
+    int exitCode;
+    std::string message;
+};
+
+// That the run ended as `failure` says, with nothing on standard output.
+inline void ExpectFailure(const TRun& run, const TFailure& failure)
+{
+    EXPECT_EQ(run.exitCode, failure.exitCode) << failure.commandLine;
+    EXPECT_EQ(run.out, "") << failure.commandLine;
+    EXPECT_EQ(run.err.substr(0, failure.message.size()), failure.message) << failure.commandLine;
+}
+
 class QuorbelMerge : public testing::Test {
 protected:
     TRun Run(const std::string& arguments) { return Shell(std::string(QUORBEL_MERGE) + " " + arguments); }
+    // The same in the test's folder, so that names stay short.
+    TRun RunHere(const std::string& arguments)
+    {
+        return Shell("cd '" + folder.Folder().string() + "' && " + QUORBEL_MERGE + " " + arguments);
+    }
 
     // A command line for bash, its standard error caught.
     TRun Shell(const std::string& commandLine)

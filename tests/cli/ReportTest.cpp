@@ -3,18 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 
 namespace {
 
-class Report : public QuorbelMerge {
-protected:
-    // quorbel-merge run in the test's folder, so that names stay short.
-    TRun RunHere(const std::string& arguments)
-    {
-        return Shell("cd '" + folder.Folder().string() + "' && " + QUORBEL_MERGE + " " + arguments);
-    }
-};
+class Report : public QuorbelMerge {};
 
 // Files by number, one line a column with the files that fill it and their
 // spellings, the near matches of every kind; titles quoted with what cannot
@@ -80,19 +72,15 @@ TEST_F(Report, FailsAndWritesAsTheMergeDoes)
 {
     folder.Write("a.txt", "A\n1\n");
     folder.Write("empty.txt", "");
-    const std::tuple<std::string, int, std::string> cases[] = {
+    const TFailure cases[] = {
         {"--report a.txt missing.txt", 1,
          "Datei " + folder.Path("missing.txt") + " kann nicht geöffnet werden. No such file or directory\n"},
         {"--report a.txt empty.txt", 1, "File " + folder.Path("empty.txt") + ": Listenindex überschreitet das Maximum (0)\n"},
         {"--report --source-column=From a.txt", 2,
          "quorbel-merge: --report writes no rows, so it takes no --source-column\n\nUsage: quorbel-merge"},
     };
-    for (const auto& [arguments, exitCode, message] : cases) {
-        const TRun run = RunHere(arguments);
-        EXPECT_EQ(run.exitCode, exitCode) << arguments;
-        EXPECT_EQ(run.out, "") << arguments;
-        EXPECT_EQ(run.err.substr(0, message.size()), message) << arguments;
-    }
+    for (const TFailure& failure : cases)
+        ExpectFailure(RunHere(failure.commandLine), failure);
     const TRun written = RunHere("--report -o report.txt a.txt");
     EXPECT_EQ(written.exitCode, 0);
     EXPECT_EQ(written.out, "");

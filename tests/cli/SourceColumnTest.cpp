@@ -8,14 +8,7 @@
 
 namespace {
 
-class SourceColumn : public QuorbelMerge {
-protected:
-    // quorbel-merge run in the test's folder, so that names stay short.
-    TRun RunHere(const std::string& arguments)
-    {
-        return Shell("cd '" + folder.Folder().string() + "' && " + QUORBEL_MERGE + " " + arguments);
-    }
-};
+class SourceColumn : public QuorbelMerge {};
 
 // Each row names its file as the command line or the list gave it, the
 // title row names the column; standard input is "-".
@@ -76,7 +69,7 @@ TEST_F(SourceColumn, RefusesWhatWouldBreakTheRows)
     folder.Write("a.txt", "A\n1\n");
     folder.Write("line\nbreak.txt", "A\n1\n");
     folder.Write("names.lst", std::string("a.txt\0line\nbreak.txt\0", 22));
-    const std::tuple<std::string, int, std::string> cases[] = {
+    const TFailure cases[] = {
         {"--source-column=$'a\\tb' a.txt", 2,
          "quorbel-merge: the title of --source-column cannot hold a tab or line break\n"},
         {"--source-column= a.txt", 2, "quorbel-merge: option --source-column needs a column title\n"},
@@ -84,12 +77,8 @@ TEST_F(SourceColumn, RefusesWhatWouldBreakTheRows)
         {"--source-column=File -0 --files-from=names.lst", 1,
          "The file name \"line\\nbreak.txt\" cannot stand in the source column: it holds a tab or line break\n"},
     };
-    for (const auto& [arguments, exitCode, message] : cases) {
-        const TRun run = RunHere(arguments);
-        EXPECT_EQ(run.exitCode, exitCode) << arguments;
-        EXPECT_EQ(run.out, "") << arguments;
-        EXPECT_EQ(run.err.substr(0, message.size()), message) << arguments;
-    }
+    for (const TFailure& failure : cases)
+        ExpectFailure(RunHere(failure.commandLine), failure);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 
 namespace {
 
@@ -72,7 +71,7 @@ TEST_F(StandardInput, RefusesWhatCannotWork)
     const std::string a = Input("a.txt", "A\n1\n");
     const std::string usage = "Usage: quorbel-merge";
     const std::string twice = "quorbel-merge: standard input can be read only once, but - names it twice\n\n";
-    const std::tuple<std::string, int, std::string> cases[] = {
+    const TFailure cases[] = {
         {"echo A | " QUORBEL_MERGE " - " + a + " -", 2, twice},
         {"echo A | " QUORBEL_MERGE " --files-from=- -", 2, twice},
         {"echo A | " QUORBEL_MERGE " --files-from - -- -", 2, twice},
@@ -81,12 +80,10 @@ TEST_F(StandardInput, RefusesWhatCannotWork)
         {"echo A | TMPDIR='" + folder.Path("none") + "' " QUORBEL_MERGE " -", 1,
          "Standard input: no copy can be kept in " + folder.Path("none") + " (No such file or directory)\n"},
     };
-    for (const auto& [commandLine, exitCode, message] : cases) {
-        const TRun run = Shell(commandLine);
-        EXPECT_EQ(run.exitCode, exitCode) << commandLine;
-        EXPECT_EQ(run.out, "") << commandLine;
-        EXPECT_EQ(run.err.substr(0, message.size()), message) << commandLine;
-        EXPECT_EQ(run.err.find(usage) != std::string::npos, exitCode == 2) << commandLine;
+    for (const TFailure& failure : cases) {
+        const TRun run = Shell(failure.commandLine);
+        ExpectFailure(run, failure);
+        EXPECT_EQ(run.err.find(usage) != std::string::npos, failure.exitCode == 2) << failure.commandLine;
     }
 }
 
