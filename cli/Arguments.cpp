@@ -48,7 +48,7 @@ const char kUsage[] =
     "spellings of that title with the numbers of the files that use them; and the\n"
     "near matches: titles of different columns that differ only by blanks at\n"
     "either end, a byte-order mark, or letter case that only full case folding\n"
-    "joins (\"STRASSE\" and \"Stra\xC3\x9F" "e\"). Titles are quoted, long ones cut.\n";
+    "joins (\"STRASSE\" and \"Straße\"). Titles are quoted, long ones cut.\n";
 
 namespace {
 

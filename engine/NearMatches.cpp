@@ -87,7 +87,8 @@ std::vector<TNearMatch> NearMatches(std::span<const std::string> titles)
     for (std::size_t column = 0; column < titles.size(); ++column)
         groups[KeyWithout(titles[column], kAllKinds)].push_back(column);
     std::vector<TNearMatch> matches;
-    for (auto& [key, columns] : groups) {
+    for (auto& group : groups) {
+        std::vector<std::size_t>& columns = group.second;
         if (columns.size() < 2 || !KeptApartByTheRule(titles, columns))
             continue;
         const unsigned* kinds = std::find_if(std::begin(kByFewestKinds), std::end(kByFewestKinds),
