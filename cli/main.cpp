@@ -1,25 +1,19 @@
 // quorbel-merge: merges tab-separated tables by column title.
-static const char kUsage[] =
-    "Usage: quorbel-merge [-o OUTPUT] FILE...\n"
-    "\n"
-    "Merges tab-separated text tables by column title. Each FILE is appended in\n"
-    "the order given, as if loaded on its own: its first line holds the titles,\n"
-    "columns whose titles agree when letter case is ignored share one column, and\n"
-    "new titles become new columns on the right. The result is written with CR LF\n"
-    "line ends, the title row first.\n"
-    "\n"
-    "Options:\n"
-    "  -o OUTPUT   write the result to OUTPUT instead of standard output; OUTPUT is\n"
-    "              replaced only once the whole result is written\n"
-    "  -h, --help  show this help\n";
-
+#include "Arguments.h"
+#include "Errors.h"
+#include "FileList.h"
 #include "OutputFile.h"
+#include "Report.h"
+#include "StandardInput.h"
 #include "StreamMerge.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -28,41 +22,46 @@ static const char kUsage[] =
 
 namespace {
 
-struct TArguments {
-    std::optional<std::string> output;
-    std::vector<std::string> files;
+// The files to merge, in order: each name as the user gave it, and the path
+// the merge opens, which differs for standard input only.
+struct TInputFiles {
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
 };
 
-int UsageError(const char* problem)
+// A name in a list is always a file's name, so that a list can name a file
+// called "-"; only a FILE argument "-" stands for standard input.
+TInputFiles InputFiles(const TArguments& arguments)
 {
-    std::fprintf(stderr, "quorbel-merge: %s\n\n%s", problem, kUsage);
-    return 2;
+    TInputFiles files;
+    bool readsStandardInput = false;
+    for (const TInput& input : arguments.inputs) {
+        const std::size_t listed = files.names.size();
+        if (input.list)
+            ReadFileList(input.name, arguments.listSeparator.value_or('\n'), files.names);
+        else
+            files.names.push_back(input.name);
+        const bool standardInput = !input.list && input.name == "-";
+        readsStandardInput |= standardInput;
+        for (std::size_t i = listed; i < files.names.size(); ++i)
+            files.paths.push_back(standardInput ? kKeptStandardInput : files.names[i]);
+    }
+    if (files.names.empty())
+        throw std::runtime_error("quorbel-merge: no input files: the lists name none");
+    if (readsStandardInput)
+        KeepStandardInput();
+    return files;
 }
 
-// Returns the exit code when the arguments end the program before merging.
-std::optional<int> Parse(int argc, char** argv, TArguments& arguments)
+// Reading a file while the result goes straight into it would read the
+// result back, without end; cat refuses it the same way.
+void RefuseOutputAmongInputs(const quorbel::TOutputFile& output, const std::vector<std::string>& files)
 {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            arguments.files.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "-h" || argument == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (argument == "-o") {
-            if (++i == argc)
-                return UsageError("option -o needs a file name");
-            arguments.output = argv[i];
-        } else {
-            return UsageError(("unknown option " + argument).c_str());
-        }
+    for (const std::string& file : files) {
+        struct stat status {};
+        if (stat(file.c_str(), &status) == 0 && output.WritesStraightInto(status))
+            throw quorbel::EInputIsOutput(file);
     }
-    if (arguments.files.empty())
-        return UsageError("no input files");
-    return std::nullopt;
 }
 
 // Progress goes to a terminal only, so that scripts see no surprise output.
@@ -76,20 +75,53 @@ quorbel::TMergeProgress TerminalProgress()
     };
 }
 
-void Merge(const TArguments& arguments)
+void Merge(const TArguments& arguments, const TInputFiles& files, quorbel::TOutputFile& output)
 {
+    std::optional<quorbel::TSourceColumn> sourceColumn;
+    if (arguments.sourceColumn)
+        sourceColumn.emplace(*arguments.sourceColumn, files.names);
     const quorbel::TMergeProgress progress = TerminalProgress();
-    if (arguments.output) {
-        quorbel::TAtomicFile file(*arguments.output);
-        quorbel::TOutputBuffer output(file.Descriptor());
-        quorbel::StreamMerge(arguments.files, output, progress);
-        file.Commit();
-    } else {
-        quorbel::TOutputBuffer output(STDOUT_FILENO);
-        quorbel::StreamMerge(arguments.files, output, progress);
-    }
+    output.Write([&](quorbel::TOutputBuffer& buffer) {
+        quorbel::StreamMerge(files.paths, buffer, progress, sourceColumn ? &*sourceColumn : nullptr);
+    });
     if (progress)
         std::fputs("\r\033[K", stderr);
+}
+
+// The output comes first, so that a name it may not have is refused before
+// a long list is read.
+void Run(const TArguments& arguments)
+{
+    std::optional<quorbel::TOutputFile> output;
+    if (arguments.output)
+        output.emplace(*arguments.output);
+    else
+        output.emplace(quorbel::TOutputFile::TStandardOutput{});
+    const TInputFiles files = InputFiles(arguments);
+    RefuseOutputAmongInputs(*output, files.paths);
+    if (arguments.report)
+        output->Write([&](quorbel::TOutputBuffer& buffer) { WriteReport(files.names, files.paths, buffer); });
+    else
+        Merge(arguments, files, *output);
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "%s%s\n", isatty(STDERR_FILENO) ? "\r\033[K" : "", message.c_str());
+    return 1;
+}
+
+// A reader that stopped reading ends the program quietly, as SIGPIPE ends
+// it where the parent has not ignored that signal.
+int EndAsBrokenPipe()
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    sigprocmask(SIG_UNBLOCK, &brokenPipe, nullptr);
+    raise(SIGPIPE);
+    return 128 + SIGPIPE;
 }
 
 }  // namespace
@@ -101,10 +133,15 @@ int main(int argc, char** argv)
     if (const auto exitCode = Parse(argc, argv, arguments))
         return *exitCode;
     try {
-        Merge(arguments);
+        Run(arguments);
+    } catch (const quorbel::EInOutError& error) {
+        if (error.ErrorNumber() == EPIPE)
+            return EndAsBrokenPipe();
+        return Fail(error.Report());
+    } catch (const quorbel::EQuorbelError& error) {
+        return Fail(error.Report());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s%s\n", isatty(STDERR_FILENO) ? "\r\033[K" : "", error.what());
-        return 1;
+        return Fail(error.what());
     }
     return 0;
 }

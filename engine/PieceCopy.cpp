@@ -37,12 +37,24 @@ std::vector<TPiece> Pieces(const std::vector<TFilePlan>& plans)
 {
     std::vector<TPiece> pieces;
     for (std::size_t file = 0; file < plans.size(); ++file) {
+        const auto size = static_cast<std::uint64_t>(plans[file].state.size);
         std::uint64_t begin = 0;
-        for (; begin + kPieceSize < plans[file].size; begin += kPieceSize)
+        for (; begin + kPieceSize < size; begin += kPieceSize)
             pieces.push_back({file, begin, begin + kPieceSize});
         pieces.push_back({file, begin, kToTheEnd});
     }
     return pieces;
+}
+
+// Read to exactly the size the title pass saw, still that size and that age,
+// and still under its name: the rows copied are the file's rows. Rewritten
+// in place within the clock's tick at the same size, a file escapes this,
+// but not the comparison of its title line.
+void ExpectUnchanged(const TLineReader& reader, const TFilePlan& plan)
+{
+    if (reader.Done() != static_cast<std::uint64_t>(plan.state.size) || reader.File().StateNow() != plan.state
+        || StateOfName(plan.name) != plan.state)
+        throw EFileChanged(plan.name);
 }
 
 // Unwinds a worker whose piece comes after one that failed.
@@ -102,7 +114,7 @@ private:
 class TPieceCopy {
 public:
     TPieceCopy(const std::vector<TFilePlan>& plans, std::size_t width, TOutputBuffer& output)
-        : plans_(plans), width_(width), output_(output), pieces_(Pieces(plans)), rows_(plans.size(), 0)
+        : plans_(plans), width_(width), output_(output), pieces_(Pieces(plans))
     {
     }
 
@@ -158,7 +170,8 @@ private:
                 return;
             }
             if (progress)
-                progress(pieces_[index].file, std::min(pieces_[index].end, plans_[pieces_[index].file].size));
+                progress(pieces_[index].file,
+                         std::min(pieces_[index].end, static_cast<std::uint64_t>(plans_[pieces_[index].file].state.size)));
         }
     }
 
@@ -166,27 +179,26 @@ private:
     {
         const TFilePlan& plan = plans_[piece.file];
         if (worker.copierFile != piece.file) {
-            worker.copier = std::make_unique<TRowCopier>(plan.columns, width_);
+            worker.copier = std::make_unique<TRowCopier>(plan.columns, width_, plan.lineEnd);
             worker.copierFile = piece.file;
         }
-        std::uint64_t rows = 0;
+        TLineReader& reader = worker.reader;
+        // The byte before the piece tells whether a line starts at its first.
+        reader.Open(plan.name, piece.begin == 0 ? 0 : piece.begin - 1, piece.end);
+        if (reader.File().State() != plan.state)
+            throw EFileChanged(plan.name);
+        std::string_view titleLine;
         if (piece.begin == 0) {
-            worker.reader.Open(plan.name, 0, piece.end);
-            std::string_view titleLine;
-            if (!worker.reader.NextLine(titleLine) || std::hash<std::string_view>()(titleLine) != plan.titleLineHash)
+            if (!reader.NextLine(titleLine) || std::hash<std::string_view>()(titleLine) != plan.titleLineHash)
                 throw EFileChanged(plan.name);
-            rows = worker.copier->Copy(worker.reader, worker.output, piece.end);
-        } else {
-            // The byte before the piece tells whether a line starts at its first.
-            worker.reader.Open(plan.name, piece.begin - 1, piece.end);
-            if (worker.reader.SkipLine(piece.end))
-                rows = worker.copier->Copy(worker.reader, worker.output, piece.end);
+            worker.copier->Copy(reader, worker.output, piece.end);
+        } else if (reader.SkipLine(piece.end)) {
+            worker.copier->Copy(reader, worker.output, piece.end);
         }
         worker.output.Flush();
         turns_.Await(worker.piece);
-        rows_[piece.file] += rows;
-        if (piece.end == kToTheEnd && rows_[piece.file] == 0)
-            throw EFileChanged(plan.name);
+        if (piece.end == kToTheEnd)
+            ExpectUnchanged(reader, plan);
         turns_.Pass(worker.piece);
     }
 
@@ -196,8 +208,6 @@ private:
     const std::vector<TPiece> pieces_;
     std::atomic<std::size_t> next_ = 0;
     TTurns turns_;
-    // Rows copied of each file, counted by the worker whose turn it is.
-    std::vector<std::uint64_t> rows_;
 };
 
 }  // namespace

@@ -49,9 +49,10 @@ std::size_t LeadingTabs(std::span<const std::int32_t> fieldOfColumn)
 
 }  // namespace
 
-TRowCopier::TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width)
+TRowCopier::TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd)
     : fields_(FieldOfColumn(columns, width)),
       placements_(Placements(fields_.Last())),
+      lineEnd_(std::string(lineEnd) + std::string(16, '\0')),
       layout_{fields_.Last().data(),
               width,
               LeadingTabs(fields_.Last()),
@@ -62,7 +63,9 @@ TRowCopier::TRowCopier(const std::vector<std::int32_t>& columns, std::size_t wid
               IsIdentity(columns),
               fields_.SharedReach(),
               &Resolve,
-              this}
+              this,
+              lineEnd_.data(),
+              lineEnd.size()}
 {
     separators_.resize(SeparatorListSize(layout_));
 }
@@ -79,7 +82,8 @@ void TRowCopier::CopyOneLine(TLineReader& reader, TOutputBuffer& output)
     reader.NextLine(line);
     // One field past the titles tells whether the last titled field is the line's last.
     SplitFields(line, cut_, layout_.titles + 1);
-    WriteMappedRow(line, cut_, fields_.ForLine(FieldCount(cut_), scratch_), output);
+    WriteMappedRow(line, cut_, fields_.ForLine(FieldCount(cut_), scratch_), output,
+                   std::string_view(lineEnd_.data(), layout_.lineEndSize));
 }
 
 std::uint64_t TRowCopier::Copy(TLineReader& reader, TOutputBuffer& output, std::uint64_t stop)

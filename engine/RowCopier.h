@@ -6,6 +6,7 @@
 #include "RowCopy.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace quorbel {
 class TRowCopier {
 public:
     // `columns` holds the table column (from 1) of each file column; the
-    // table has `width` columns from 1 on.
-    TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width);
+    // table has `width` columns from 1 on. Each line ends in `lineEnd`.
+    TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd);
     TRowCopier(const TRowCopier&) = delete;
     TRowCopier& operator=(const TRowCopier&) = delete;
 
@@ -36,6 +37,8 @@ private:
     std::vector<TPlacement> placements_;
     std::vector<std::uint32_t> separators_;
     std::vector<std::string_view> cut_;
+    // The line end, and room behind it for a copy in steps of 16 bytes.
+    const std::string lineEnd_;
     TRowLayout layout_;
 };
 

@@ -43,6 +43,10 @@ struct TRowLayout {
     std::size_t sharedReach;
     const std::int32_t* (*resolve)(void* context, std::size_t fieldCount);
     void* context;
+    // What ends each line, CR LF or cells of its own before that, followed
+    // by 16 readable bytes.
+    const char* lineEnd;
+    std::size_t lineEndSize;
 };
 
 struct TCopied {

@@ -41,10 +41,9 @@ inline char* PadTabs(char* out, std::size_t count)
     return out + count;
 }
 
-inline char* EndLine(char* out)
+inline char* EndLine(const TRowLayout& layout, char* out)
 {
-    std::memcpy(out, "\r\n", 2);
-    return out + 2;
+    return CopyBytes(out, layout.lineEnd, layout.lineEndSize);
 }
 
 // The separators of one 64-byte word, cut to the input's end: tabs, line
@@ -80,7 +79,7 @@ inline bool EndsInCrLf(const char* end) { return end[0] == '\r' && end[1] == '\n
 
 inline bool Fits(const char* out, const char* outEnd, std::size_t lineSize, const TRowLayout& layout)
 {
-    return static_cast<std::size_t>(outEnd - out) >= lineSize + layout.columns + kCopyOutSlack;
+    return static_cast<std::size_t>(outEnd - out) >= lineSize + layout.columns + layout.lineEndSize + kCopyOutSlack;
 }
 
 // The size of a line's titled fields with the tabs between them, when the
@@ -106,7 +105,7 @@ inline char* WholeLine(const TRowLayout& layout, const char* line, std::size_t s
         pad = layout.columns - layout.titles;
     }
     out = CopyBytes(out, line, size);
-    return EndLine(PadTabs(out, pad));
+    return EndLine(layout, PadTabs(out, pad));
 }
 
 TCopied CopyWholeLines(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
@@ -178,7 +177,7 @@ inline char* MappedLine(const TRowLayout& layout, const char* in, const std::uin
         out = PadTabs(out, layout.leadingTabs);
         out = layout.fewTabs ? PlacedFields<true>(layout, in, starts, out)
                              : PlacedFields<false>(layout, in, starts, out);
-        return EndLine(out);
+        return EndLine(layout, out);
     }
     // A short line, or one whose shared columns show other fields than Last.
     const std::int32_t* fieldOf = layout.fieldOfColumn;
@@ -192,7 +191,7 @@ inline char* MappedLine(const TRowLayout& layout, const char* in, const std::uin
             out = CopyBytes(out, in + starts[field], starts[field + 1] - 1 - starts[field]);
         *out++ = '\t';
     }
-    return EndLine(out - 1);
+    return EndLine(layout, out - 1);
 }
 
 // The list of separators holds, for every separator met, the offset of the

@@ -1,6 +1,7 @@
 #include "MergedTableView.h"
 
 #include "CellDelegate.h"
+#include "GridHeader.h"
 #include "MergedTableModel.h"
 #include "SelectionText.h"
 
@@ -37,6 +38,8 @@ bool IsMouseEvent(const QEvent* event)
 
 TMergedTableView::TMergedTableView(TMergedTableModel& model, QWidget* parent) : QTableView(parent), model_(model)
 {
+    setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new TGridHeader(Qt::Vertical, this));
     setModel(&model);
     setItemDelegate(new TCellDelegate(this));
     setEditTriggers(AnyKeyPressed | EditKeyPressed | SelectedClicked | DoubleClicked);

@@ -2,6 +2,7 @@
 
 #include "DesignFont.h"
 #include "ErrorBoxText.h"
+#include "FileNameField.h"
 #include "LoadProgress.h"
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
@@ -61,7 +62,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     UseResources();
     setObjectName(QStringLiteral("frmQuorbelMainForm"));
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
-    setWindowIcon(QIcon(QStringLiteral(":/quorbel.png")));
+    setWindowIcon(ProgramIcon());
     setMinimumSize(180, 180);
     resize(585, 382);
     move(258, 220);
@@ -196,12 +197,14 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgOpenCasys->setSizeGripEnabled(true);
     // Qt's own dialogs, so that the keyboard works alike on every desktop.
     dlgOpenCasys->setOption(QFileDialog::DontUseNativeDialog);
+    CloseCompletionWithDialog(*dlgOpenCasys);
     dlgSaveCasys = new QFileDialog(this);
     dlgSaveCasys->setObjectName(QStringLiteral("dlgSaveCasys"));
     dlgSaveCasys->setAcceptMode(QFileDialog::AcceptSave);
     dlgSaveCasys->setFileMode(QFileDialog::AnyFile);
     dlgSaveCasys->setOption(QFileDialog::DontConfirmOverwrite);
     dlgSaveCasys->setOption(QFileDialog::DontUseNativeDialog);
+    CloseCompletionWithDialog(*dlgSaveCasys);
 }
 
 void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block,
@@ -252,8 +255,9 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     const QFileInfo existing(fileName);
     if (existing.exists() && !existing.isDir() && !Confirm(QStringLiteral("File exists! Overwrite?")))
         return;
-    // The writer replaces the old file only once the new one is complete, so
-    // a failed save leaves the old file as it was.
+    // The writer replaces a file only once the new one is complete, so a
+    // failed save leaves the old file as it was; a FIFO or device that the
+    // user agreed to overwrite it writes into, as the shell would.
     quorbel::WriteResult(table_, LocalBytes(fileName));
 }
 
@@ -315,6 +319,11 @@ void TfrmQuorbelMainForm::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
+void TfrmQuorbelMainForm::LoadFilesLater(const QStringList& fileNames)
+{
+    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+}
+
 // The load runs once the drop has finished, so the file manager is not kept
 // waiting while the files are read.
 void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
@@ -323,5 +332,5 @@ void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
     if (fileNames.isEmpty())
         return;
     event->acceptProposedAction();
-    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+    LoadFilesLater(fileNames);
 }
