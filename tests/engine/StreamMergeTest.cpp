@@ -84,6 +84,27 @@ protected:
         EXPECT_EQ(Streaming(names), table) << testing::PrintToString(texts);
     }
 
+    void ExpectSourceColumnAdded(const std::vector<std::string>& texts)
+    {
+        const std::vector<std::string> names = Files(texts);
+        std::vector<std::string> rowNames;
+        for (const std::string& name : names) {
+            const std::string alone = ThroughTheTable({name});
+            const auto lines = std::count(alone.begin(), alone.end(), '\n');
+            rowNames.insert(rowNames.end(), std::max<std::ptrdiff_t>(lines - 1, 0), name);
+        }
+        std::string expected;
+        std::istringstream table(ThroughTheTable(names));
+        std::size_t row = 0;
+        for (std::string line; std::getline(table, line); ++row)
+            expected += line.substr(0, line.size() - 1) + "\t" + (row == 0 ? "From" : rowNames.at(row - 1)) + "\r\n";
+        const quorbel::TSourceColumn sourceColumn("From", names);
+        const std::string streamed = Output("stream.out", [&](quorbel::TOutputBuffer& output) {
+            quorbel::StreamMerge(names, output, {}, &sourceColumn);
+        });
+        EXPECT_EQ(streamed, expected) << testing::PrintToString(texts);
+    }
+
     TTempFolder folder;
 };
 
@@ -115,26 +136,9 @@ TEST_F(MergePaths, WriteTheSameBytes)
 TEST_F(MergePaths, SourceColumnIsOneMoreColumn)
 {
     std::vector<std::vector<std::string>> merges = kMerges;
-    merges.push_back({"A\tB\n1\n", "b\n" + std::string(std::size_t{1} << 18, 'x') + "\n2\n"});
-    for (const auto& texts : merges) {
-        const std::vector<std::string> names = Files(texts);
-        std::vector<std::string> rowNames;
-        for (const std::string& name : names) {
-            const std::string alone = ThroughTheTable({name});
-            const auto lines = std::count(alone.begin(), alone.end(), '\n');
-            rowNames.insert(rowNames.end(), std::max<std::ptrdiff_t>(lines - 1, 0), name);
-        }
-        std::string expected;
-        std::istringstream table(ThroughTheTable(names));
-        std::size_t row = 0;
-        for (std::string line; std::getline(table, line); ++row)
-            expected += line.substr(0, line.size() - 1) + "\t" + (row == 0 ? "From" : rowNames.at(row - 1)) + "\r\n";
-        const quorbel::TSourceColumn sourceColumn("From", names);
-        const std::string streamed = Output("stream.out", [&](quorbel::TOutputBuffer& output) {
-            quorbel::StreamMerge(names, output, {}, &sourceColumn);
-        });
-        EXPECT_EQ(streamed, expected) << testing::PrintToString(texts);
-    }
+    merges.push_back({"A\tB\n1\n", "b\n" + std::string(std::size_t{1} << 21, 'x') + "\n2\n"});
+    for (const auto& texts : merges)
+        ExpectSourceColumnAdded(texts);
 }
 
 TEST_F(MergePaths, FailTheSameWay)
@@ -263,6 +267,7 @@ TEST_F(MergePaths, AgreeOnLargeRandomFiles)
             texts.push_back(text);
         }
         ExpectSameBytes(texts);
+        ExpectSourceColumnAdded(texts);
     }
 }
 
