@@ -11,11 +11,7 @@ namespace quorbel {
 
 namespace {
 
-struct TMasks {
-    std::uint64_t tab;
-    std::uint64_t cr;
-    std::uint64_t lf;
-};
+#include "RowCopyKernel.h"
 
 TMasks Classify(const char* bytes)
 {
@@ -34,10 +30,7 @@ unsigned Ctz(std::uint64_t bits) { return static_cast<unsigned>(_tzcnt_u64(bits)
 
 unsigned Popcount(std::uint64_t bits) { return static_cast<unsigned>(_mm_popcnt_u64(bits)); }
 
-void Move16(char* out, const char* in) { std::memcpy(out, in, 16); }
-
 #include "RowCopyBitByBit.h"
-#include "RowCopyKernel.h"
 
 }  // namespace
 

@@ -13,11 +13,7 @@ namespace quorbel {
 
 namespace {
 
-struct TMasks {
-    std::uint64_t tab;
-    std::uint64_t cr;
-    std::uint64_t lf;
-};
+#include "RowCopyKernel.h"
 
 TMasks Classify(const char* bytes)
 {
@@ -30,8 +26,6 @@ TMasks Classify(const char* bytes)
 unsigned Ctz(std::uint64_t bits) { return static_cast<unsigned>(_tzcnt_u64(bits)); }
 
 unsigned Popcount(std::uint64_t bits) { return static_cast<unsigned>(_mm_popcnt_u64(bits)); }
-
-void Move16(char* out, const char* in) { std::memcpy(out, in, 16); }
 
 // The bit numbers of `bits` packed into bytes by one compress, then widened
 // sixteen at a time; a word has more than sixteen separators only in files
@@ -53,7 +47,6 @@ void AddSeparators(std::uint64_t bits, std::uint32_t after, std::uint32_t* at)
     }
 }
 
-#include "RowCopyKernel.h"
 
 }  // namespace
 

@@ -1,16 +1,31 @@
 // The line copy, for one instruction set: each translation unit that
-// includes this defines, inside its own anonymous namespace and before the
-// include, Classify (the tabs, CRs and LFs of 64 bytes, one bit each), Ctz
-// (any value for 0), Popcount, Move16 (copies 16 bytes) and AddSeparators,
-// and then calls CopyLinesHere. Everything here has internal linkage, so
-// that code built for a wider instruction set cannot stand in for code
-// built for any.
+// includes this, inside its own anonymous namespace, defines the functions
+// declared first below for its instruction set, and calls CopyLinesHere.
+// Everything here has internal linkage, so that code built for a wider
+// instruction set cannot stand in for code built for any.
 //
 // The input is looked at 64 bytes at a time, once: line ends and tabs are
 // bits in a word; a line's tabs are counted from those bits, or the
 // positions of all separators listed, and each field is moved in one 16-byte
 // step when it is short. No branch depends on a byte's value except where a
 // line ends.
+
+struct TMasks {
+    std::uint64_t tab;
+    std::uint64_t cr;
+    std::uint64_t lf;
+};
+
+// The tabs, CRs and LFs of 64 bytes, one bit each.
+TMasks Classify(const char* bytes);
+// The number of the lowest bit set; any number for 0.
+unsigned Ctz(std::uint64_t bits);
+unsigned Popcount(std::uint64_t bits);
+// Writes `after` plus the number of each bit set, in order, to `at` and may
+// write up to 64 entries past them.
+void AddSeparators(std::uint64_t bits, std::uint32_t after, std::uint32_t* at);
+
+void Move16(char* out, const char* in) { std::memcpy(out, in, 16); }
 
 // Bits 0 to b of a word, and the bits below b.
 inline std::uint64_t ThroughBit(unsigned b) { return (std::uint64_t{2} << b) - 1; }

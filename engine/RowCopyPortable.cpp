@@ -12,11 +12,7 @@ namespace quorbel {
 
 namespace {
 
-struct TMasks {
-    std::uint64_t tab;
-    std::uint64_t cr;
-    std::uint64_t lf;
-};
+#include "RowCopyKernel.h"
 
 #ifdef __SSE2__
 TMasks Classify(const char* bytes)
@@ -59,10 +55,7 @@ unsigned Popcount(std::uint64_t bits)
     return static_cast<unsigned>((bits * 0x0101010101010101) >> 56);
 }
 
-void Move16(char* out, const char* in) { std::memcpy(out, in, 16); }
-
 #include "RowCopyBitByBit.h"
-#include "RowCopyKernel.h"
 
 }  // namespace
 
