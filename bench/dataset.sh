@@ -21,7 +21,7 @@ else
   data="bench/data/${columns}x${rows}"
   mkdir -p "$data"
   [ -f "$data/done" ] || { python3 bench/generate_grid.py "$data/grid.txt" "$columns" "$rows" && touch "$data/done"; }
-  description="$(grouped "$columns") column(s) × $(grouped "$rows") rows"
+  description="$(grouped "$columns") column$([ "$columns" -eq 1 ] || echo s) × $(grouped "$rows") rows"
 fi
 inputs=("$data"/*.txt)
 mkdir -p bench/out
