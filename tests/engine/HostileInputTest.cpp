@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 
 using quorbel::TMergedTable;
@@ -215,7 +216,7 @@ TEST_F(TableTest, StreamingReportsTheFirstOfSeveralFilesThatChanged)
         const int fd = open(folder.Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         quorbel::TOutputBuffer output(fd);
         // Once the title lines are read, the second and third files change.
-        static int opens;
+        static std::atomic<int> opens;
         opens = 0;
         quorbel::SystemCalls().open = [](const char* path, int flags, mode_t mode) {
             if (++opens == 4) {

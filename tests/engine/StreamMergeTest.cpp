@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <random>
 #include <sstream>
@@ -278,7 +279,8 @@ TEST_F(MergePaths, AReadThatFailsPartWayGivesTheSystemsReason)
     while (text.size() < 3000000)
         text += "12345\t67890\n";
     const std::vector<std::string> names = Files({text});
-    static int reads;
+    // Counted by every core that reads.
+    static std::atomic<int> reads;
     reads = 0;
     quorbel::SystemCalls().read = [](int fd, void* bytes, size_t size) -> ssize_t {
         if (++reads == 8) {
