@@ -122,6 +122,7 @@ public:
     {
         const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
         std::vector<std::thread> helpers;
+        helpers.reserve(cores);
         try {
             while (helpers.size() + 1 < std::min<std::size_t>(cores, pieces_.size()))
                 helpers.emplace_back([this] { Work({}); });
@@ -153,25 +154,23 @@ private:
     };
 
     // Takes the next piece until none is left or one before it failed.
+    // Throws nothing, so that every helper is joined.
     void Work(const TPieceProgress& progress)
     {
-        TWorker worker(*this);
-        for (;;) {
-            const std::size_t index = next_.fetch_add(1);
-            if (index >= pieces_.size() || turns_.FailedBefore(index))
-                return;
-            worker.piece = index;
-            try {
-                CopyPiece(pieces_[index], worker);
-            } catch (const TStopped&) {
-                return;
-            } catch (...) {
-                turns_.Fail(index, std::current_exception());
-                return;
+        std::size_t index = 0;
+        try {
+            TWorker worker(*this);
+            while ((index = next_.fetch_add(1)) < pieces_.size() && !turns_.FailedBefore(index)) {
+                worker.piece = index;
+                const TPiece& piece = pieces_[index];
+                CopyPiece(piece, worker);
+                if (progress)
+                    progress(piece.file, std::min(piece.end, static_cast<std::uint64_t>(plans_[piece.file].state.size)));
             }
-            if (progress)
-                progress(pieces_[index].file,
-                         std::min(pieces_[index].end, static_cast<std::uint64_t>(plans_[pieces_[index].file].state.size)));
+        } catch (const TStopped&) {
+            // A piece before this one failed; its failure is the one raised.
+        } catch (...) {
+            turns_.Fail(index, std::current_exception());
         }
     }
 
