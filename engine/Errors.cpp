@@ -1,6 +1,7 @@
 #include "Errors.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -49,6 +50,17 @@ std::optional<int> InOutCodeOf(int errorNumber)
     }
 }
 
+// Megabytes below ten gigabytes, so that small amounts do not all read "0.0 GB".
+std::string MemoryText(std::uint64_t bytes)
+{
+    char text[32];
+    if (bytes < 10'000'000'000)
+        std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>((bytes + 500'000) / 1'000'000));
+    else
+        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
+}
+
 }  // namespace
 
 std::string SystemErrorText(int errorNumber)
@@ -95,6 +107,17 @@ ETitlesTooLong::ETitlesTooLong(const std::string& fileName)
 
 EFileChanged::EFileChanged(const std::string& fileName)
     : EQuorbelError("File " + AbsolutePath(fileName) + " changed while it was being read")
+{
+}
+
+EOutOfMemory::EOutOfMemory(const std::string& fileName)
+    : EQuorbelError("Memory ran out while reading file " + AbsolutePath(fileName))
+{
+}
+
+ENotEnoughMemory::ENotEnoughMemory(std::uint64_t needed, std::uint64_t available)
+    : EQuorbelError("Loading these files needs about " + MemoryText(needed) + " of memory, but only "
+                    + MemoryText(available) + " is available")
 {
 }
 

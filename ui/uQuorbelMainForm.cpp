@@ -237,7 +237,10 @@ void TfrmQuorbelMainForm::LoadFileList(const QStringList& fileNames)
         names.push_back(LocalBytes(name));
     TLoadProgress progress(*statusBar());
     quorbel::TLoadObserver observer;
-    observer.reading = std::bind_front(&TLoadProgress::Reading, &progress);
+    observer.reading = [&progress](std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total) {
+        progress.Reading(file, files, done, total);
+        return true;
+    };
     observer.appended = [] { QCoreApplication::processEvents(); };
     quorbel::LoadFiles(*this, std::move(names), observer);
 }
