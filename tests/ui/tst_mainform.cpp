@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "FailingCalls.h"
+#include "FakeMemory.h"
 #include "ProgramNotice.h"
 #include "ScriptedDialogs.h"
 #include "uQuorbelMainForm.h"
@@ -17,8 +18,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 // Drives the real main window as its user would, with a script answering
 // its dialogs and message boxes.
@@ -39,8 +45,12 @@ private slots:
 
     void loadsFilesLastFirst();
     void loadsDroppedFilesLikeLoad();
-    void keepsItsOwnListWhenLoadStartsAnother();
+    void letsCommandsRunBetweenTwoFiles_data();
+    void letsCommandsRunBetweenTwoFiles();
     void keepsColumnWidthsWhenLoadAddsRows();
+    void stopsLoadKeepingTheFilesBefore_data();
+    void stopsLoadKeepingTheFilesBefore();
+    void refusesLoadThatNeedsMoreMemoryThanIsFree();
     void showsLoadErrorAndKeepsWhatWasAppended_data();
     void showsLoadErrorAndKeepsWhatWasAppended();
     void changesNothingWhenDialogsAreCancelled();
@@ -391,20 +401,40 @@ void MainFormTest::loadsDroppedFilesLikeLoad()
     QCOMPARE(Row(0), (QStringList{"2", ""}));
 }
 
-void MainFormTest::keepsItsOwnListWhenLoadStartsAnother()
+void MainFormTest::letsCommandsRunBetweenTwoFiles_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("firstColumn");
+    QTest::addColumn<bool>("visible");
+    // A second load reads its own list to the end, then the first goes on with its own.
+    QTest::newRow("load") << "acLoadVeri" << QStringList{"c", "d", "b", "a"} << true;
+    QTest::newRow("clear") << "acClearDataTable" << QStringList{"b", "a"} << true;
+    QTest::newRow("terminate") << "acTerminateProgram" << QStringList{"c", "b", "a"} << false;
+}
+
+// The command runs once the first file read, the last of the list, is in the table.
+void MainFormTest::letsCommandsRunBetweenTwoFiles()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, firstColumn);
+    QFETCH(bool, visible);
     Start();
     const QStringList first{WriteFile("a.txt", "V\r\na\r\n"), WriteFile("b.txt", "V\r\nb\r\n"),
                             WriteFile("c.txt", "V\r\nc\r\n")};
     dialogs_->files = {first, {WriteFile("d.txt", "V\r\nd\r\n")}};
-    // Runs while the first load lets events through after its first file.
-    QTimer::singleShot(0, window_.get(), [this] { Trigger("acLoadVeri"); });
+    dialogs_->answers.push_back(PressButton(QStringLiteral("&Ja")));
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(Grid()->model(), &QAbstractItemModel::modelReset, window_.get(), [this, command, once] {
+        disconnect(*once);
+        QTimer::singleShot(0, window_.get(), [this, command] { Trigger(qPrintable(command)); });
+    });
     Trigger("acLoadVeri");
-    QVERIFY(dialogs_->boxes.empty());
     QStringList values;
     for (int row = 0; row < Grid()->model()->rowCount(); ++row)
         values << Row(row).front();
-    QCOMPARE(values, (QStringList{"c", "d", "b", "a"}));
+    QCOMPARE(values, firstColumn);
+    QCOMPARE(window_->isVisible(), visible);
+    QVERIFY(window_->statusBar()->currentMessage().isEmpty());
 }
 
 void MainFormTest::keepsColumnWidthsWhenLoadAddsRows()
@@ -416,6 +446,99 @@ void MainFormTest::keepsColumnWidthsWhenLoadAddsRows()
     QCOMPARE(Titles(), (QStringList{"A", "B", "C"}));
     QCOMPARE(Grid()->horizontalHeader()->sectionSize(1), 150);
     QCOMPARE(Grid()->horizontalHeader()->sectionSize(2), 90);
+}
+
+namespace {
+
+// Hands out one file's bytes a byte at a time, slowly, and tells when its
+// reading has begun: a file that a test can stop the load in.
+class TSlowFile {
+public:
+    explicit TSlowFile(const QString& name)
+    {
+        name_ = name.toStdString();
+        begun_ = false;
+        quorbel::SystemCalls().read = [](int fd, void* buffer, size_t size) {
+            if (IsSlow(fd)) {
+                begun_ = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                size = 1;
+            }
+            return quorbel::RealSystemCalls().read(fd, buffer, size);
+        };
+    }
+    ~TSlowFile() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
+    TSlowFile(const TSlowFile&) = delete;
+    TSlowFile& operator=(const TSlowFile&) = delete;
+
+    static bool Begun() { return begun_; }
+
+private:
+    static bool IsSlow(int fd)
+    {
+        char path[4096];
+        const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+        return length > 0 && std::string(path, static_cast<std::size_t>(length)) == name_;
+    }
+
+    static inline std::string name_;
+    static inline std::atomic<bool> begun_;
+};
+
+}  // namespace
+
+void MainFormTest::stopsLoadKeepingTheFilesBefore_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("cancel button") << true;
+}
+
+// Files are read last first: the middle one is being read when the load stops.
+void MainFormTest::stopsLoadKeepingTheFilesBefore()
+{
+    QFETCH(bool, byButton);
+    Start();
+    const QString slow = WriteFile("slow.txt", "B\r\n" + QByteArray(100000, 'x') + "\r\n");
+    const TSlowFile slowly(slow);
+    auto* cancel = window_->findChild<QToolButton*>(QStringLiteral("btCancelLoad"));
+    QVERIFY(cancel && !cancel->isVisible());
+    bool offered = false;
+    auto* stopOnceBegun = new QTimer(window_.get());
+    connect(stopOnceBegun, &QTimer::timeout, window_.get(), [&] {
+        if (!TSlowFile::Begun())
+            return;
+        stopOnceBegun->stop();
+        offered = cancel->isVisible();
+        if (byButton)
+            cancel->click();
+        else
+            QTest::keyClick(window_.get(), Qt::Key_Escape);
+    });
+    stopOnceBegun->start(5);
+    Load({WriteFile("never.txt", "C\r\nc\r\n"), slow, WriteFile("first.txt", "A\r\na\r\n")});
+    QVERIFY(offered);
+    QVERIFY(dialogs_->boxes.empty());
+    QCOMPARE(Titles(), QStringList{"A"});
+    QCOMPARE(Labels(), QStringList{"1"});
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(window_->statusBar()->currentMessage().isEmpty());
+    // The window goes on as before.
+    Load({WriteFile("later.txt", "D\r\nd\r\n")});
+    QCOMPARE(Titles(), (QStringList{"A", "D"}));
+}
+
+void MainFormTest::refusesLoadThatNeedsMoreMemoryThanIsFree()
+{
+    Start();
+    const TAvailableMemoryOf available(1'000'000);
+    Load({WriteFile("small.txt", "A\r\n1\r\n"), WriteFile("large.txt", "B\r\n" + QByteArray(2'000'000, 'x'))});
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().text,
+             QStringLiteral("Loading these files needs about 2 MB of memory, but only 1 MB is available."));
+    QCOMPARE(dialogs_->boxes.front().icon, QMessageBox::Critical);
+    QCOMPARE(Grid()->model()->rowCount(), 1);
+    QVERIFY(!Grid()->verticalHeader()->isVisible());
 }
 
 void MainFormTest::showsLoadErrorAndKeepsWhatWasAppended_data()
