@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -71,6 +72,9 @@ private slots:
     void neverPutsBreaksIntoCell();
     void savesMovedColumnsAndRowsInNewOrder();
     void copiesSelectedRangeAsTabSeparatedText();
+    void keysAndScrollBarReachEveryRowOfALargeTable();
+    void dragsRowsAnywhereInALargeTable();
+    void keepsRowHeightsWithTheirRowsWhileScrolling();
 
     void showsAboutWindowAndDestroysIt();
     void terminatesAtOnce();
@@ -81,6 +85,7 @@ private:
     void Trigger(const char* action);
     void Load(const QStringList& names);
     QTableView* Grid() const;
+    QString LargeFile(int rows);
     QStringList Titles() const;
     QStringList Row(int row) const;
     QStringList Labels() const;
@@ -827,6 +832,105 @@ void MainFormTest::copiesSelectedRangeAsTabSeparatedText()
     QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t3\n5\t6\n"));
+}
+
+// Rows "1\t2", "2\t4", ... under the titles N and M.
+QString MainFormTest::LargeFile(int rows)
+{
+    QByteArray text = "N\tM\r\n";
+    for (int row = 1; row <= rows; ++row)
+        text += QByteArray::number(row) + '\t' + QByteArray::number(row * 2) + "\r\n";
+    return WriteFile("large.txt", text);
+}
+
+// The grid holds a row of its own only for what fits on screen; the scroll
+// bar, the keys, the selection and editing still reach the whole table.
+void MainFormTest::keysAndScrollBarReachEveryRowOfALargeTable()
+{
+    Start();
+    Load({LargeFile(100000)});
+    QTableView* grid = Grid();
+    QAbstractItemModel* model = grid->model();
+    QVERIFY(model->rowCount() < 100);
+    QScrollBar* bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int last = model->rowCount() - 1;
+    QCOMPARE(model->headerData(last, Qt::Vertical).toString(), QStringLiteral("100000"));
+    QCOMPARE(model->index(last, 1).data().toString(), QStringLiteral("200000"));
+    QVERIFY(grid->visualRect(model->index(last, 0)).bottom() < grid->viewport()->height());
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    for (int step = 0; step < 40; ++step)
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("41"));
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(copied.size(), 41);
+    QCOMPARE(copied.front(), QStringLiteral("1"));
+    QCOMPARE(copied.back(), QStringLiteral("41"));
+
+    // Typing goes to the current cell, however far the view has scrolled from it.
+    bar->setValue(60000);
+    QVERIFY(!grid->currentIndex().isValid());
+    Type(QStringLiteral("x<Enter>"));
+    QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("x"));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("200000"));
+    dialogs_->files.push_back({folder_->filePath("result.txt")});
+    Trigger("acSaveVeri");
+    const QList<QByteArray> lines = ReadFile(folder_->filePath("result.txt")).split('\n');
+    QCOMPARE(lines.value(41), QByteArray("x\t82\r"));
+    QCOMPARE(lines.value(100000), QByteArray("100000\t200000\r"));
+}
+
+void MainFormTest::dragsRowsAnywhereInALargeTable()
+{
+    Start();
+    Load({LargeFile(100000)});
+    QTableView* grid = Grid();
+    QHeaderView* labels = grid->verticalHeader();
+    grid->verticalScrollBar()->setValue(50000);
+    DragSection(*labels, 0, 2);
+    QCOMPARE(Labels().mid(0, 4), (QStringList{"50002", "50003", "50001", "50004"}));
+
+    // Held below the grid, the drag scrolls on and the row lands far down.
+    grid->verticalScrollBar()->setValue(0);
+    QWidget* port = labels->viewport();
+    const QPoint start = SectionCentre(*labels, 0);
+    const QPoint below(start.x(), port->height() + 200);
+    QTest::mousePress(port, Qt::LeftButton, {}, start);
+    QMouseEvent away(QEvent::MouseMove, below, port->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(port, &away);
+    QTRY_VERIFY(grid->verticalScrollBar()->value() > 100);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, below);
+    QCOMPARE(Labels().front() == QStringLiteral("1"), false);
+    QVERIFY(Labels().contains(QStringLiteral("1")));
+    grid->verticalScrollBar()->setValue(0);
+    QCOMPARE(Labels().front(), QStringLiteral("2"));
+}
+
+void MainFormTest::keepsRowHeightsWithTheirRowsWhileScrolling()
+{
+    Start();
+    Load({LargeFile(1000)});
+    QTableView* grid = Grid();
+    QHeaderView* labels = grid->verticalHeader();
+    labels->resizeSection(1, 50);
+    grid->verticalScrollBar()->setValue(1);
+    QCOMPARE(labels->sectionSize(0), 50);
+    QCOMPARE(labels->sectionSize(1), 24);
+    grid->verticalScrollBar()->setValue(500);
+    QCOMPARE(labels->sectionSize(0), 24);
+    // A moved row takes its height along.
+    grid->verticalScrollBar()->setValue(0);
+    DragSection(*labels, 1, 3);
+    QCOMPARE(labels->sectionSize(1), 24);
+    QCOMPARE(labels->sectionSize(3), 50);
+    QCOMPARE(labels->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("2"));
 }
 
 void MainFormTest::showsAboutWindowAndDestroysIt()
