@@ -63,9 +63,8 @@ std::string MemoryText(std::uint64_t bytes)
 
 }  // namespace
 
-std::string SystemErrorText(int errorNumber)
+std::string WithoutTrailingStops(std::string text)
 {
-    std::string text = std::strerror(errorNumber);
     while (!text.empty()) {
         const unsigned char last = text.back();
         if (last > ' ' && last != '.')
@@ -74,6 +73,8 @@ std::string SystemErrorText(int errorNumber)
     }
     return text;
 }
+
+std::string SystemErrorText(int errorNumber) { return WithoutTrailingStops(std::strerror(errorNumber)); }
 
 EFOpenError::EFOpenError(const std::string& fileName, int errorNumber)
     : EQuorbelError("Datei " + AbsolutePath(fileName) + " kann nicht geöffnet werden. "

@@ -73,8 +73,10 @@ public:
     const char* what() const noexcept override { return "load stopped"; }
 };
 
-// The system's text for an error number, without trailing blanks, control
-// characters and full stops.
+// A message without trailing blanks, control characters and full stops.
+std::string WithoutTrailingStops(std::string text);
+
+// The system's text for an error number, so trimmed.
 std::string SystemErrorText(int errorNumber);
 
 }  // namespace quorbel

@@ -1,5 +1,7 @@
 #include "Fields.h"
 
+#include <algorithm>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -33,6 +35,14 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields)
             cut(i);
     }
     fields.emplace_back(data + start, size - start);
+}
+
+std::size_t FieldCount(std::string_view line)
+{
+    if (line.empty())
+        return 0;
+    const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+    return tabs + 1 - (line.back() == '\t');
 }
 
 std::string_view FieldOf(std::string_view line, std::size_t index)

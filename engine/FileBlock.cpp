@@ -2,9 +2,8 @@
 
 namespace quorbel {
 
-TBlockValues::TBlockValues(std::shared_ptr<const TTextFile> file, std::size_t firstLine,
-                           std::vector<std::int32_t> fieldOfColumn)
-    : file_(std::move(file)), firstLine_(firstLine), fieldOfColumn_(std::move(fieldOfColumn))
+TBlockValues::TBlockValues(std::shared_ptr<const TTextFile> file, std::size_t firstLine, TColumnFields fields)
+    : file_(std::move(file)), firstLine_(firstLine), fields_(std::move(fields))
 {
 }
 
@@ -17,10 +16,11 @@ std::size_t TBlockValues::RowCount() const
 
 std::string_view TBlockValues::Cell(std::size_t row, std::size_t column) const
 {
-    const std::int32_t field = fieldOfColumn_[column];
+    const std::string_view line = file_->Line(firstLine_ + row);
+    const std::int32_t field = fields_.FieldIn(column, line);
     if (field < 0)
         return {};
-    return FieldOf(file_->Line(firstLine_ + row), static_cast<std::size_t>(field));
+    return FieldOf(line, static_cast<std::size_t>(field));
 }
 
 }  // namespace quorbel

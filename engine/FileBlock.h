@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnFields.h"
 #include "TextFile.h"
 
 #include <cstdint>
@@ -16,23 +17,22 @@ namespace quorbel {
 class TBlockValues {
 public:
     TBlockValues() = default;
-    // Rows are the file's lines from firstLine on; fieldOfColumn[k] is the
-    // file field that lands in block column k, or -1 where none does.
-    TBlockValues(std::shared_ptr<const TTextFile> file, std::size_t firstLine,
-                 std::vector<std::int32_t> fieldOfColumn);
+    // Rows are the file's lines from firstLine on; column k of fields tells
+    // which file field lands in block column k.
+    TBlockValues(std::shared_ptr<const TTextFile> file, std::size_t firstLine, TColumnFields fields);
 
     std::size_t RowCount() const;
-    std::size_t Width() const { return fieldOfColumn_.size(); }
+    std::size_t Width() const { return fields_.Size(); }
     std::string_view Cell(std::size_t row, std::size_t column) const;
 
     const std::shared_ptr<const TTextFile>& File() const { return file_; }
     std::size_t FirstLine() const { return firstLine_; }
-    const std::vector<std::int32_t>& FieldOfColumn() const { return fieldOfColumn_; }
+    const TColumnFields& Fields() const { return fields_; }
 
 private:
     std::shared_ptr<const TTextFile> file_;
     std::size_t firstLine_ = 0;
-    std::vector<std::int32_t> fieldOfColumn_;
+    TColumnFields fields_;
 };
 
 // The file block: what the reader makes of one file and the table appends.

@@ -104,7 +104,10 @@ void TLineReader::Refill()
 {
     const std::size_t rest = end_ - begin_;
     if (rest == capacity_) {
-        capacity_ *= 2;
+        // Twice the size, but no more than the rest of the file needs: a
+        // line of a gigabyte should not cost two.
+        const std::size_t needed = rest + (file_.Size() > done_ ? file_.Size() - done_ : 0) + 1;
+        capacity_ = needed > capacity_ ? std::min(capacity_ * 2, needed) : capacity_ * 2;
         buffer_.reset(ResizeContentBuffer(buffer_.release(), capacity_, file_.Name()));
     } else {
         std::memmove(buffer_.get(), buffer_.get() + begin_, rest);

@@ -71,18 +71,19 @@ const std::string* TMergedTable::EditedCell(Index r, ColumnId column) const
 std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const
 {
     const TSegment& segment = segments_[row.Segment()];
+    if (!segment.file)
+        return {};
     if (column == 0) {
-        if (!segment.file)
-            return {};
         scratch.label.resize(24);
         const auto label = segment.firstLabel + row.Line();
         const auto end = std::to_chars(scratch.label.data(), scratch.label.data() + scratch.label.size(), label).ptr;
         return {scratch.label.data(), static_cast<std::size_t>(end - scratch.label.data())};
     }
-    const std::int32_t field = segment.FieldOf(column);
+    const std::string_view line = segment.file->Line(segment.firstLine + row.Line());
+    const std::int32_t field = segment.fieldsById.FieldIn(column, line);
     if (field < 0)
         return {};
-    return quorbel::FieldOf(segment.file->Line(segment.firstLine + row.Line()), static_cast<std::size_t>(field));
+    return quorbel::FieldOf(line, static_cast<std::size_t>(field));
 }
 
 std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& scratch) const
@@ -92,15 +93,32 @@ std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& s
     return LoadedCell(Row(r), column, scratch);
 }
 
-std::string TMergedTable::Cell(Index c, Index r) const
+std::string_view TMergedTable::CellView(Index c, Index r, TRowScratch& scratch) const
 {
     if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
         return {};
     const ColumnId column = columns_[static_cast<std::size_t>(c)];
     if (r == 0)
         return titles_[column];
+    return DataCell(r, column, scratch);
+}
+
+std::string TMergedTable::Cell(Index c, Index r) const
+{
     TRowScratch scratch;
-    return std::string(DataCell(r, column, scratch));
+    return std::string(CellView(c, r, scratch));
+}
+
+std::string TMergedTable::CellStart(Index c, Index r, std::size_t limit) const
+{
+    TRowScratch scratch;
+    return std::string(CellView(c, r, scratch).substr(0, limit));
+}
+
+std::size_t TMergedTable::CellSize(Index c, Index r) const
+{
+    TRowScratch scratch;
+    return CellView(c, r, scratch).size();
 }
 
 void TMergedTable::SetCell(Index c, Index r, std::string_view text)
@@ -126,8 +144,10 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
     }
     const TRowRef row = Row(r);
     const TSegment& segment = segments_[row.Segment()];
+    scratch.fields.clear();
     if (segment.file)
         SplitFields(segment.file->Line(segment.firstLine + row.Line()), scratch.fields);
+    const std::span<const std::int32_t> fieldOfId = segment.fieldsById.ForLine(FieldCount(scratch.fields), scratch.fieldOfId);
     const bool anyEdits = !editedCells_.empty();
     for (const ColumnId column : columns_) {
         if (const std::string* edited = anyEdits ? EditedCell(r, column) : nullptr) {
@@ -136,14 +156,13 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
             cells.push_back(LoadedCell(row, column, scratch));
         } else {
             // -1 turns into a field number no line has.
-            const auto field = static_cast<std::size_t>(segment.FieldOf(column));
+            const auto field = column < fieldOfId.size() ? static_cast<std::size_t>(fieldOfId[column]) : SIZE_MAX;
             cells.push_back(field < scratch.fields.size() ? scratch.fields[field] : std::string_view{});
         }
     }
 }
 
-bool TMergedTable::RowLine(Index r, std::string_view& line, std::span<const std::int32_t>& fieldOfColumn,
-                           TLineMaps& maps) const
+bool TMergedTable::RowLine(Index r, std::string_view& line, const TColumnFields*& fields, TLineMaps& maps) const
 {
     const TRowRef row = Row(r);
     const TSegment& segment = segments_[row.Segment()];
@@ -151,18 +170,14 @@ bool TMergedTable::RowLine(Index r, std::string_view& line, std::span<const std:
         return false;
     if (maps.bySegment.size() <= row.Segment())
         maps.bySegment.resize(segments_.size());
-    std::optional<std::vector<std::int32_t>>& known = maps.bySegment[row.Segment()];
+    std::optional<TColumnFields>& known = maps.bySegment[row.Segment()];
     if (!known) {
-        known.emplace();
-        for (std::size_t c = 1; c < columns_.size(); ++c) {
-            known->push_back(segment.FieldOf(columns_[c]));
-        }
+        known = segment.fieldsById.Gathered(std::span(columns_).subspan(1));
         // A label column moved in among the data cannot be read as a field.
         if (std::find(columns_.begin() + 1, columns_.end(), ColumnId{0}) != columns_.end())
-            known->clear();
+            known = TColumnFields();
     }
-    const std::vector<std::int32_t>& map = *known;
-    if (map.size() + 1 != columns_.size())
+    if (known->Size() + 1 != columns_.size())
         return false;
     const TTextFile& file = *segment.file;
     const std::uint64_t lineNumber = segment.firstLine + row.Line();
@@ -172,7 +187,7 @@ bool TMergedTable::RowLine(Index r, std::string_view& line, std::span<const std:
     maps.lastLine = lineNumber;
     maps.lastStart = start;
     line = file.LineAt(start);
-    fieldOfColumn = map;
+    fields = &*known;
     return true;
 }
 
@@ -224,11 +239,18 @@ void TMergedTable::WriteSingleFileToStringGrid(T2dVariantArrayString block)
     const auto titleCount = std::min<Index>(static_cast<Index>(block.ColNames.size()), ColCount() - 1);
     for (Index k = 0; k < titleCount; ++k) {
         if (!block.ColNames[static_cast<std::size_t>(k)].empty())
-            titles_[columns_[static_cast<std::size_t>(k + 1)]] = block.ColNames[static_cast<std::size_t>(k)];
+            titles_[columns_[static_cast<std::size_t>(k + 1)]] = std::move(block.ColNames[static_cast<std::size_t>(k)]);
     }
-    TSegment segment{values.File(), values.FirstLine(), first, std::vector<std::int32_t>(titles_.size(), -1)};
-    for (Index k = 0; k < width; ++k)
-        segment.fieldOfColumnId[columns_[static_cast<std::size_t>(k + 1)]] = values.FieldOfColumn()[static_cast<std::size_t>(k)];
+    // Block column k is the column at position k + 1; by id, the labels' id
+    // and any column the block does not reach take none of its fields.
+    std::vector<std::size_t> blockColumnOfId(titles_.size(), SIZE_MAX);
+    for (Index k = 0; k < width; ++k) {
+        const ColumnId column = columns_[static_cast<std::size_t>(k + 1)];
+        if (column != 0)
+            blockColumnOfId[column] = static_cast<std::size_t>(k);
+    }
+    TSegment segment{values.File(), values.FirstLine(), first,
+                     values.Fields().Gathered(std::span<const std::size_t>(blockColumnOfId))};
     segments_.push_back(std::move(segment));
     rows_.Append(segments_.size() - 1, rowCount);
     if (RowCount() > 1)

@@ -39,29 +39,32 @@ public:
 
     // The text of a cell; empty outside the table.
     std::string Cell(Index c, Index r) const;
+    // Its first `limit` bytes, and its size: a cell may hold a gigabyte.
+    std::string CellStart(Index c, Index r, std::size_t limit) const;
+    std::size_t CellSize(Index c, Index r) const;
     void SetCell(Index c, Index r, std::string_view text);
 
     // Views of every cell of row r, columns 0 to ColCount - 1, valid until the
     // table changes. The scratch holds what the views may point into.
     struct TRowScratch {
         std::vector<std::string_view> fields;
+        std::vector<std::int32_t> fieldOfId;
         std::string label;
     };
     void RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const;
 
     // For writing many rows fast: the line that row r was loaded from and,
-    // for each column position from 1 on, the field of that line it shows
-    // (-1 for none). Rows with edits or without a file have no such line and
-    // are read with RowCells. The maps are worked out once per block, and a
-    // row that follows the last one's line in its file is found from there.
+    // for each column position from 1 on, which field of that line it shows.
+    // Rows with edits or without a file have no such line and are read with
+    // RowCells. The maps are worked out once per block, and a row that
+    // follows the last one's line in its file is found from there.
     struct TLineMaps {
-        std::vector<std::optional<std::vector<std::int32_t>>> bySegment;
+        std::vector<std::optional<TColumnFields>> bySegment;
         std::size_t lastSegment = SIZE_MAX;
         std::uint64_t lastLine = 0;
         std::uint64_t lastStart = 0;
     };
-    bool RowLine(Index r, std::string_view& line, std::span<const std::int32_t>& fieldOfColumn,
-                 TLineMaps& maps) const;
+    bool RowLine(Index r, std::string_view& line, const TColumnFields*& fields, TLineMaps& maps) const;
 
     // Takes a whole column or data row out of its place and puts it in at
     // another, the ones between moving up by one. Fixed rows and columns
@@ -83,13 +86,7 @@ private:
         std::shared_ptr<const TTextFile> file;
         std::size_t firstLine = 0;
         Index firstLabel = 0;
-        std::vector<std::int32_t> fieldOfColumnId;
-
-        // The file field a column shows, or -1 for none (and for the labels).
-        std::int32_t FieldOf(ColumnId column) const
-        {
-            return column != 0 && column < fieldOfColumnId.size() ? fieldOfColumnId[column] : -1;
-        }
+        TColumnFields fieldsById;  // by column id; the labels' id 0 has none
     };
     // A row's block and its line there in 64 bits: 24 for the block (one
     // per load), 40 for the line, so no file is too long to be referred to.
@@ -123,6 +120,7 @@ private:
     const std::string* EditedCell(Index r, ColumnId column) const;
     std::string_view LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const;
     std::string_view DataCell(Index r, ColumnId column, TRowScratch& scratch) const;
+    std::string_view CellView(Index c, Index r, TRowScratch& scratch) const;
     void AddColumns(Index count);
 
     std::vector<ColumnId> columns_;

@@ -25,7 +25,7 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
     const auto titleIndex = static_cast<std::size_t>(titleLine - 1);
     if (titleIndex >= file->LineCount())
         throw EListError(titleLine - 1);
-    const T2dVariantArrayDouble map =
+    T2dVariantArrayDouble map =
         MapTitles(NormaliseTitles(TitleFields(file->Line(titleIndex)), fileName), TitleRow(table));
     const std::vector<std::int32_t>& columns = map.Values.front();
     std::size_t width = 0;
@@ -33,7 +33,7 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
         width = std::max(width, static_cast<std::size_t>(column));
     block.ColNames.assign(width, std::string());
     for (std::size_t field = 0; field < columns.size(); ++field)
-        block.ColNames[static_cast<std::size_t>(columns[field] - 1)] = map.ColNames[field];
+        block.ColNames[static_cast<std::size_t>(columns[field] - 1)] = std::move(map.ColNames[field]);
     block.Values = TBlockValues(file, static_cast<std::size_t>(firstDataLine - 1), FieldOfColumn(columns, width));
 }
 

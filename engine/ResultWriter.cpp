@@ -10,11 +10,12 @@ void WriteTable(const TMergedTable& table, TOutputBuffer& output)
     TMergedTable::TRowScratch scratch;
     TMergedTable::TLineMaps maps;
     std::string_view line;
-    std::span<const std::int32_t> fieldOfColumn;
+    const TColumnFields* fields = nullptr;
     for (TMergedTable::Index r = 0; r < table.RowCount(); ++r) {
-        if (r > 0 && table.RowLine(r, line, fieldOfColumn, maps)) {
+        if (r > 0 && table.RowLine(r, line, fields, maps)) {
             SplitFields(line, scratch.fields);
-            WriteMappedRow(line, scratch.fields, fieldOfColumn, output);
+            WriteMappedRow(line, scratch.fields, fields->ForLine(FieldCount(scratch.fields), scratch.fieldOfId),
+                           output);
             continue;
         }
         table.RowCells(r, cells, scratch);

@@ -14,7 +14,9 @@ namespace {
 // What the first reading learned of one file that adds rows.
 struct TFilePlan {
     std::string name;
-    std::string titleLine;
+    // The title line as the first reading saw it, by its hash: it may be
+    // gigabytes long.
+    std::size_t titleLineHash;
     std::vector<std::int32_t> columns;  // the table column of each file column
 };
 
@@ -63,7 +65,7 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
         if (!reader.Next(titleLine, fields, 0))
             throw EListError(0);
         std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
-        TFilePlan plan{name, std::string(titleLine), {}};
+        TFilePlan plan{name, std::hash<std::string_view>()(titleLine), {}};
         const bool hasRows = reader.Next(titleLine, fields, 1);
         plan.columns = titleRow.Append(std::move(titles), hasRows);
         if (hasRows)
@@ -75,17 +77,19 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
 void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output,
               const std::function<void(const TLineReader&)>& progress)
 {
-    const std::vector<std::int32_t> fieldOfColumn = FieldOfColumn(plan.columns, colCount - 1);
+    const TColumnFields columnFields = FieldOfColumn(plan.columns, colCount - 1);
+    std::vector<std::int32_t> scratch;
     TLineReader reader(plan.name);
     std::string_view line;
     std::vector<std::string_view> fields;
-    if (!reader.Next(line, fields, 1) || line != plan.titleLine)
+    if (!reader.Next(line, fields, 1) || std::hash<std::string_view>()(line) != plan.titleLineHash)
         throw EFileChanged(plan.name);
-    // Fields past the titles land nowhere, so they are not even cut out.
-    const std::size_t fieldLimit = plan.columns.size();
+    // Fields past the titles land nowhere, so they are not even cut out; one
+    // more tells whether the last titled field is the line's last.
+    const std::size_t fieldLimit = plan.columns.size() + 1;
     std::uint64_t rows = 0;
     for (; reader.Next(line, fields, fieldLimit); ++rows) {
-        WriteMappedRow(line, fields, fieldOfColumn, output);
+        WriteMappedRow(line, fields, columnFields.ForLine(FieldCount(fields), scratch), output);
         if (progress && rows % 65536 == 65535)
             progress(reader);
     }

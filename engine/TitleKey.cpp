@@ -5,7 +5,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -85,7 +87,12 @@ std::string Utf8Key(std::string_view title)
     std::string key;
     key.reserve(title.size());
     while (!title.empty()) {
-        if (const auto decoded = DecodeUtf8(title)) {
+        // Most titles are plain ASCII, which needs no decoding.
+        if (static_cast<unsigned char>(title.front()) < 0x80) {
+            const char c = title.front();
+            key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            title.remove_prefix(1);
+        } else if (const auto decoded = DecodeUtf8(title)) {
             AppendUtf8(key, upper(decoded->codePoint));
             title.remove_prefix(decoded->length);
         } else {
@@ -113,6 +120,83 @@ std::string TitleKey(std::string_view title)
 {
     static const bool utf8 = UsesUtf8();
     return utf8 ? Utf8Key(title) : SingleByteKey(title);
+}
+
+// A piece ends before a byte that cannot continue a UTF-8 character, so no
+// character is cut in two; a character is at most four bytes long, so after
+// three continuation bytes none can go on.
+bool TKeyPieces::Next(std::string& piece)
+{
+    constexpr std::size_t kPieceSize = 1 << 16;
+    if (rest_.empty())
+        return false;
+    std::size_t end = std::min(rest_.size(), kPieceSize);
+    for (int step = 0; step < 3 && end < rest_.size() && (static_cast<unsigned char>(rest_[end]) & 0xC0) == 0x80;
+         ++step)
+        ++end;
+    piece = TitleKey(rest_.substr(0, end));
+    rest_.remove_prefix(end);
+    return true;
+}
+
+bool SameTitleKey(std::string_view a, std::string_view b)
+{
+    TKeyPieces piecesOfA(a), piecesOfB(b);
+    std::string pieceA, pieceB;
+    std::string_view restA, restB;
+    for (;;) {
+        if (restA.empty() && piecesOfA.Next(pieceA))
+            restA = pieceA;
+        if (restB.empty() && piecesOfB.Next(pieceB))
+            restB = pieceB;
+        if (restA.empty() || restB.empty())
+            return restA.empty() && restB.empty();
+        const std::size_t common = std::min(restA.size(), restB.size());
+        if (restA.substr(0, common) != restB.substr(0, common))
+            return false;
+        restA.remove_prefix(common);
+        restB.remove_prefix(common);
+    }
+}
+
+// Over the key's bytes eight at a time, whatever pieces they come in.
+std::uint64_t TitleKeyHash(std::string_view title)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    const auto mix = [&hash](std::uint64_t word) { hash = std::rotl(hash ^ word, 29) * 0x9E3779B97F4A7C15ull; };
+    std::uint64_t word = 0;
+    unsigned filled = 0;
+    std::uint64_t length = 0;
+    TKeyPieces pieces(title);
+    std::string piece;
+    while (pieces.Next(piece)) {
+        length += piece.size();
+        std::string_view rest = piece;
+        const auto take = [&] {
+            word |= std::uint64_t{static_cast<unsigned char>(rest.front())} << (8 * filled++);
+            rest.remove_prefix(1);
+        };
+        // A word begun in the last piece first, then whole words, then the
+        // start of the next one.
+        while (filled > 0 && !rest.empty()) {
+            take();
+            if (filled == 8) {
+                mix(word);
+                word = 0;
+                filled = 0;
+            }
+        }
+        for (; filled == 0 && rest.size() >= 8; rest.remove_prefix(8)) {
+            std::memcpy(&word, rest.data(), 8);
+            mix(word);
+            word = 0;
+        }
+        while (!rest.empty())
+            take();
+    }
+    mix(word);
+    mix(length);
+    return hash;
 }
 
 }  // namespace quorbel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,22 @@ namespace quorbel {
 // the Windows code page 1252. In any other locale each byte takes that
 // locale's 8-bit upper-case mapping.
 std::string TitleKey(std::string_view title);
+
+// The same key piece by piece, for titles too long to have their key copied
+// whole: the pieces, joined, are TitleKey(title).
+class TKeyPieces {
+public:
+    explicit TKeyPieces(std::string_view title) : rest_(title) {}
+    // The next piece; false once the key is complete.
+    bool Next(std::string& piece);
+
+private:
+    std::string_view rest_;
+};
+
+// Whether two titles have equal keys, and a hash of a title's key; neither
+// copies a key whole.
+bool SameTitleKey(std::string_view a, std::string_view b);
+std::uint64_t TitleKeyHash(std::string_view title);
 
 }  // namespace quorbel

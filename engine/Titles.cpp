@@ -1,7 +1,7 @@
 #include "Titles.h"
 
 #include "Errors.h"
-#include "TitleKey.h"
+#include "TitleIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,8 +10,6 @@
 namespace quorbel {
 
 namespace {
-
-constexpr std::string_view kCopyMark = " (Copy)";
 
 // Beyond this many bytes of titles a file is refused: a few thousand equal
 // titles already mark one another millions of times.
@@ -32,16 +30,16 @@ void NameEmptyTitles(std::vector<std::string>& titles)
 // mark; groups hold the indexes of the titles not yet stepped through.
 void MarkCopies(std::vector<std::string>& titles, std::size_t titleBytes, const std::string& fileName)
 {
-    const std::string markKey = TitleKey(kCopyMark);
-    std::vector<std::string> keys;
-    keys.reserve(titles.size());
-    std::unordered_map<std::string, std::vector<std::size_t>> groups;
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        keys.push_back(TitleKey(titles[i]));
-        groups[keys.back()].push_back(i);
-    }
+    std::vector<TTitleId> ids;
+    ids.reserve(titles.size());
+    TTitleIds numbering;
+    for (const std::string& title : titles)
+        ids.push_back(numbering.Of(title));
+    std::unordered_map<TTitleId, std::vector<std::size_t>, TTitleIdHash> groups;
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        groups[ids[i]].push_back(i);
     for (std::size_t q = 0; q < titles.size(); ++q) {
-        const auto group = groups.find(keys[q]);
+        const auto group = groups.find(ids[q]);
         std::vector<std::size_t> copies = std::move(group->second);
         groups.erase(group);
         copies.erase(copies.begin());
@@ -50,14 +48,14 @@ void MarkCopies(std::vector<std::string>& titles, std::size_t titleBytes, const 
         titleBytes += copies.size() * kCopyMark.size();
         if (titleBytes > kTitleBytesLimit)
             throw ETitlesTooLong(fileName);
-        const std::string markedKey = keys[q] + markKey;
+        const TTitleId marked{ids[q].base, ids[q].marks + 1};
         for (const std::size_t p : copies) {
             titles[p] += kCopyMark;
-            keys[p] = markedKey;
+            ids[p] = marked;
         }
-        std::vector<std::size_t>& marked = groups[markedKey];
-        const auto middle = marked.insert(marked.end(), copies.begin(), copies.end());
-        std::inplace_merge(marked.begin(), middle, marked.end());
+        std::vector<std::size_t>& markedGroup = groups[marked];
+        const auto middle = markedGroup.insert(markedGroup.end(), copies.begin(), copies.end());
+        std::inplace_merge(markedGroup.begin(), middle, markedGroup.end());
     }
 }
 
@@ -65,6 +63,11 @@ void MarkCopies(std::vector<std::string>& titles, std::size_t titleBytes, const 
 
 std::vector<std::string_view> TitleFields(std::string_view titleLine)
 {
+    // An export "in UTF-8 with BOM" starts with the mark, which would make its
+    // first title differ from the same title of any other file.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (titleLine.starts_with(kByteOrderMark))
+        titleLine.remove_prefix(kByteOrderMark.size());
     if (titleLine.empty())
         throw EListError(-1);
     std::vector<std::string_view> fields;
@@ -88,14 +91,15 @@ std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fi
 
 T2dVariantArrayDouble MapTitles(std::vector<std::string> titles, const std::vector<std::string_view>& tableTitles)
 {
-    std::unordered_map<std::string, std::int32_t> rightmost;
+    TTitleIds numbering;
+    std::unordered_map<TTitleId, std::int32_t, TTitleIdHash> rightmost;
     for (std::size_t j = 1; j < tableTitles.size(); ++j)
-        rightmost[TitleKey(tableTitles[j])] = static_cast<std::int32_t>(j);
+        rightmost[numbering.Of(tableTitles[j])] = static_cast<std::int32_t>(j);
     auto nextNew = static_cast<std::int32_t>(std::max<std::size_t>(tableTitles.size(), 1));
     std::vector<std::int32_t> columns;
     columns.reserve(titles.size());
     for (const std::string& title : titles) {
-        const auto match = rightmost.find(TitleKey(title));
+        const auto match = rightmost.find(numbering.Of(title));
         columns.push_back(match != rightmost.end() ? match->second : nextNew++);
     }
     T2dVariantArrayDouble map;
@@ -104,12 +108,12 @@ T2dVariantArrayDouble MapTitles(std::vector<std::string> titles, const std::vect
     return map;
 }
 
-std::vector<std::int32_t> FieldOfColumn(const std::vector<std::int32_t>& columns, std::size_t width)
+TColumnFields FieldOfColumn(const std::vector<std::int32_t>& columns, std::size_t width)
 {
-    std::vector<std::int32_t> fieldOfColumn(width, -1);
+    TColumnFields fields(width);
     for (std::size_t field = 0; field < columns.size(); ++field)
-        fieldOfColumn[static_cast<std::size_t>(columns[field] - 1)] = static_cast<std::int32_t>(field);
-    return fieldOfColumn;
+        fields.Add(static_cast<std::size_t>(columns[field] - 1), static_cast<std::int32_t>(field));
+    return fields;
 }
 
 }  // namespace quorbel

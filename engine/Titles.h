@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnFields.h"
 #include "FileBlock.h"
 
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace quorbel {
 
-// The fields of a title line, one trailing empty field removed. An empty line
-// has no field, which is an error: there is nothing to merge by.
+// The fields of a title line, one trailing empty field removed, without a
+// UTF-8 byte-order mark at its start. An empty line has no field, which is an
+// error: there is nothing to merge by.
 std::vector<std::string_view> TitleFields(std::string_view titleLine);
 
 // Names empty titles "Empty column N" and marks each title that repeats an
@@ -26,8 +28,8 @@ std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fi
 // file order. Values[0] holds the 1-based table column of each file column.
 T2dVariantArrayDouble MapTitles(std::vector<std::string> titles, const std::vector<std::string_view>& tableTitles);
 
-// For each of the first `width` table columns from 1 on, the file field that
-// the map sends there, or -1; where two fields land in one column, the later.
-std::vector<std::int32_t> FieldOfColumn(const std::vector<std::int32_t>& columns, std::size_t width);
+// For each of the first `width` table columns from 1 on, the file fields that
+// the map sends there.
+TColumnFields FieldOfColumn(const std::vector<std::int32_t>& columns, std::size_t width);
 
 }  // namespace quorbel

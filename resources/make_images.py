@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the program's images: the four command images, the program icon and
-the about window's background. Standard library only, so anyone can redraw
-them; run it from this folder and commit the files it writes."""
+"""Draws the program's images: the four command images, the program icon at
+every size the desktop asks for (into icons/) and the about window's
+background. Standard library only, so anyone can redraw them; run it from
+this folder and commit the files it writes."""
 
+import math
+import os
 import random
 import struct
 import zlib
@@ -127,28 +130,70 @@ def diamond_tile(x, y):
     return (255, 250, 230, 255)
 
 
-def ruled_pad(x, y):
-    """A spiral-bound pad: two blue ruled sheets, the spiral along the top."""
-    ring_x = (x - 6) % 5
-    if 3 <= y <= 8 and 6 <= x <= 26 and ring_x in (0, 2):
-        return (60, 60, 60, 255) if ring_x == 0 else (150, 150, 150, 255)
-    if 3 <= y <= 4 and 6 <= x <= 26 and ring_x == 1:
-        return (90, 90, 90, 255)
-    front = 4 <= x <= 26 and 7 <= y <= 29
-    back = 7 <= x <= 29 and 9 <= y <= 31
-    if front:
-        if x in (4, 26) or y in (7, 29):
-            return (20, 40, 120, 255)
-        if x == 8:
-            return (230, 60, 60, 255)
-        if y >= 11 and (y - 11) % 3 == 0:
-            return (60, 100, 210, 255)
-        return (215, 230, 255, 255)
-    if back:
-        if x in (7, 29) or y in (9, 31):
-            return (20, 40, 120, 255)
-        return (150, 180, 240, 255)
-    return TRANSPARENT
+# The program icon's colours.
+SHEET_EDGE = (20, 40, 120, 255)
+FRONT_SHEET = (215, 230, 255, 255)
+BACK_SHEET = (150, 180, 240, 255)
+MARGIN_LINE = (230, 60, 60, 255)
+RULED_LINE = (60, 100, 210, 255)
+RING_DARK = (60, 60, 60, 255)
+RING_TOP = (90, 90, 90, 255)
+RING_LIGHT = (150, 150, 150, 255)
+
+# Every size of the program icon that the desktop's hicolor theme offers.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def ruled_pad(size):
+    """A spiral-bound pad: two blue ruled sheets, the spiral along the top.
+
+    The design is laid out on a 32-unit grid and drawn anew for each size,
+    every edge snapped to whole pixels, so that small icons stay sharp and
+    large ones are not blown-up pixels; strokes, line pitch and the number of
+    rings follow the size so that nothing runs together at 16 pixels."""
+    unit = size / 32
+
+    def at(v):
+        return math.floor(v * unit + 0.5)
+
+    stroke = max(1, at(1))
+
+    pixels = {}
+
+    def fill(left, top, right, bottom, colour):
+        for y in range(top, bottom):
+            for x in range(left, right):
+                pixels[(x, y)] = colour
+
+    def sheet(left, top, right, bottom, colour):
+        fill(left, top, right, bottom, SHEET_EDGE)
+        fill(left + stroke, top + stroke, right - stroke, bottom - stroke, colour)
+
+    # The back sheet must show a strip of its own colour beside its edge.
+    shift_x, shift_y = max(2 * stroke, at(3)), max(2 * stroke, at(2))
+    sheet(at(4) + shift_x, at(7) + shift_y, at(30), at(32), BACK_SHEET)
+    left, top, right, bottom = at(4), at(7), at(30) - shift_x, at(32) - shift_y
+    sheet(left, top, right, bottom, FRONT_SHEET)
+
+    pitch = max(3 * stroke, at(3))
+    for y in range(top + at(4), bottom - 2 * stroke, pitch):
+        fill(left + stroke, y, right - stroke, y + stroke, RULED_LINE)
+    margin = at(8)
+    fill(margin, top + stroke, margin + stroke, bottom - stroke, MARGIN_LINE)
+
+    ring_width = 3 * stroke
+    ring_pitch = max(ring_width + stroke, at(5))
+    ring_top, ring_bottom = at(3), max(at(9), top + 2 * stroke)
+    inner = right - left - 2 * stroke
+    rings = (inner - ring_width) // ring_pitch + 1
+    first = left + stroke + (inner - (rings - 1) * ring_pitch - ring_width) // 2
+    for ring in range(rings):
+        x = first + ring * ring_pitch
+        fill(x, ring_top, x + stroke, ring_bottom, RING_DARK)
+        fill(x + stroke, ring_top, x + 2 * stroke, at(5), RING_TOP)
+        fill(x + 2 * stroke, ring_top, x + ring_width, ring_bottom, RING_LIGHT)
+
+    return lambda x, y: pixels.get((x, y), TRANSPARENT)
 
 
 def digit_mask(digit, width, height):
@@ -196,8 +241,10 @@ def main():
         "save.png": (16, 16, from_art(FLOPPY_DISK, ICON_COLOURS)),
         "clear.png": (16, 16, black_x),
         "about.png": (16, 16, diamond_tile),
-        "quorbel.png": (32, 32, ruled_pad),
     }
+    for size in ICON_SIZES:
+        pictures[f"icons/quorbel-{size}.png"] = (size, size, ruled_pad(size))
+    os.makedirs("icons", exist_ok=True)
     for name, (width, height, pixel) in pictures.items():
         with open(name, "wb") as out:
             out.write(png_bytes(width, height, pixel))

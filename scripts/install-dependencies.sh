@@ -6,17 +6,30 @@ packages=(
   cmake g++ make pkgconf
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   libgtest-dev
-  clang libclang-rt-14-dev
+  clang
+  scdoc
+  dpkg-dev file
+  desktop-file-utils appstream bash-completion man-db
   "$@"
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+updated=false
+
+install_missing() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  if ! $updated; then
+    "${sudo[@]}" apt-get update
+    updated=true
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+install_missing "${packages[@]}"
+# libFuzzer comes with the compiler runtime of the clang that Debian ships.
+install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"

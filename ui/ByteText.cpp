@@ -34,6 +34,20 @@ QString TextOfBytes(std::string_view bytes)
     return decoder.hasError() ? QString::fromLatin1(view) : text;
 }
 
+std::string_view WithoutCutCharacter(std::string_view start)
+{
+    const std::size_t tail = std::min<std::size_t>(start.size(), 3);
+    for (std::size_t back = 1; back <= tail; ++back) {
+        const auto byte = static_cast<unsigned char>(start[start.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        // A lead byte: 110xxxxx starts two bytes, 1110xxxx three, 11110xxx four.
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? start.substr(0, start.size() - back) : start;
+    }
+    return start;
+}
+
 std::string BytesOfText(const QString& text, bool latin1)
 {
     return (latin1 && FitsLatin1(text) ? text.toLatin1() : text.toUtf8()).toStdString();

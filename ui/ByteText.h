@@ -11,6 +11,10 @@
 bool IsUtf8(std::string_view bytes);
 QString TextOfBytes(std::string_view bytes);
 
+// The start of a longer text, less a UTF-8 character that the cut has split,
+// so that the start shows in the text's own encoding.
+std::string_view WithoutCutCharacter(std::string_view start);
+
 // The bytes of a text typed into a cell that showed as Latin-1 (latin1) or as
 // UTF-8. A text that Latin-1 cannot hold is stored as UTF-8.
 std::string BytesOfText(const QString& text, bool latin1);

@@ -14,6 +14,9 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    // The line editor's own limit, 32767 characters, would cut a longer cell
+    // short as soon as a key is typed.
+    editor->setMaxLength(static_cast<int>(kEditableBytes));
     editor->setProperty(kLatin1, index.data(TMergedTableModel::Latin1Role));
     connect(editor, &QLineEdit::textEdited, this, &TCellDelegate::CommitEditor);
     return editor;

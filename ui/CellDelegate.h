@@ -9,6 +9,10 @@ class TCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
+    // Larger cells are not edited in place: a line editor lays its whole text
+    // out at once.
+    static constexpr qulonglong kEditableBytes = qulonglong{1} << 20;
+
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -6,6 +6,10 @@
 
 namespace {
 
+// A cell shows at most this many bytes: they make a line wider than any
+// screen, and laying out a cell of a gigabyte would bring the window down.
+constexpr std::size_t kShownBytes = 4096;
+
 // A tab or line break in a cell would split it when the saved file is read
 // back, so each becomes a blank.
 QString WithoutBreaks(QString text)
@@ -127,15 +131,29 @@ QString TMergedTableModel::CellText(std::int64_t row, int column) const
     return TextOfBytes(CellBytes(row, column));
 }
 
+QString TMergedTableModel::ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const
+{
+    const std::string start = table_.CellStart(c, r, kShownBytes);
+    return TextOfBytes(start.size() < kShownBytes ? start : WithoutCutCharacter(start));
+}
+
 QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return CellText(first_ + index.row(), index.column());
-    if (role == Latin1Role)
-        return !IsUtf8(CellBytes(first_ + index.row(), index.column()));
-    return {};
+    const std::int64_t row = first_ + index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return ShownText(index.column() + shown_.fixedCols, row + shown_.fixedRows);
+    case Qt::EditRole:
+        return CellText(row, index.column());
+    case Latin1Role:
+        return !IsUtf8(CellBytes(row, index.column()));
+    case SizeRole:
+        return qulonglong{table_.CellSize(index.column() + shown_.fixedCols, row + shown_.fixedRows)};
+    default:
+        return {};
+    }
 }
 
 bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -153,8 +171,8 @@ QVariant TMergedTableModel::headerData(int section, Qt::Orientation orientation,
     if (role != Qt::DisplayRole || section < 0)
         return {};
     if (orientation == Qt::Horizontal)
-        return HasTitleRow() ? TextOfBytes(table_.Cell(section + shown_.fixedCols, 0)) : QVariant();
-    return HasLabelColumn() ? TextOfBytes(table_.Cell(0, first_ + section + shown_.fixedRows)) : QVariant();
+        return HasTitleRow() ? ShownText(section + shown_.fixedCols, 0) : QVariant();
+    return HasLabelColumn() ? ShownText(0, first_ + section + shown_.fixedRows) : QVariant();
 }
 
 Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const

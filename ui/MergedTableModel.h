@@ -26,6 +26,8 @@ public:
     // Read: whether the cell shows as Latin-1. Written: the text is stored as
     // Latin-1 where Latin-1 can hold it.
     static constexpr int Latin1Role = Qt::UserRole;
+    // Read: the cell's size in bytes. The display role shows only its start.
+    static constexpr int SizeRole = Qt::UserRole + 1;
 
     explicit TMergedTableModel(quorbel::TMergedTable& table, QObject* parent = nullptr);
 
@@ -40,7 +42,7 @@ public:
     // Shows table rows from `first` on, at most `rows` of them.
     void SetRowWindow(std::int64_t first, int rows);
 
-    // The text of a cell anywhere in the table, by table row and column.
+    // The whole text of a cell anywhere in the table, by table row and column.
     QString CellText(std::int64_t row, int column) const;
     // Moves a whole table row, the rows between moving by one.
     bool MoveTableRow(std::int64_t from, std::int64_t to);
@@ -71,6 +73,7 @@ private:
 
     TShape TableShape() const;
     std::string CellBytes(std::int64_t row, int column) const;
+    QString ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const;
     void WindowChanged(std::int64_t from, std::int64_t to);
 
     quorbel::TMergedTable& table_;

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -431,6 +432,13 @@ bool TMergedTableView::edit(const QModelIndex& index, EditTrigger trigger, QEven
 {
     if (trigger == AnyKeyPressed && !StartsEditing(*static_cast<QKeyEvent*>(event)))
         return false;
+    const bool startsEditing = (trigger & editTriggers()) != 0 || trigger == AllEditTriggers;
+    const qulonglong size = index.data(TMergedTableModel::SizeRole).toULongLong();
+    if (startsEditing && state() != EditingState && size > TCellDelegate::kEditableBytes) {
+        emit EditRefused(QStringLiteral("This cell holds %1 bytes, too many to edit here.")
+                             .arg(QLocale(QLocale::English).toString(size)));
+        return false;
+    }
     if (!QTableView::edit(index, trigger, event))
         return false;
     // Enter, F2 and a click keep the text: the caret goes to its end instead

@@ -22,6 +22,10 @@ class TMergedTableView : public QTableView {
 public:
     explicit TMergedTableView(TMergedTableModel& model, QWidget* parent = nullptr);
 
+signals:
+    // Editing was asked for but refused; the text says why.
+    void EditRefused(const QString& reason);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

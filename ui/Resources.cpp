@@ -1,5 +1,7 @@
 #include "Resources.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
 
 void UseResources()
@@ -9,4 +11,13 @@ void UseResources()
         return true;
     }();
     Q_UNUSED(registered)
+}
+
+QIcon ProgramIcon()
+{
+    UseResources();
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
 }

@@ -73,7 +73,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     UseResources();
     setObjectName(QStringLiteral("frmQuorbelMainForm"));
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
-    setWindowIcon(QIcon(QStringLiteral(":/quorbel.png")));
+    setWindowIcon(ProgramIcon());
     setMinimumSize(180, 180);
     resize(585, 382);
     move(258, 220);
@@ -86,6 +86,8 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     sgMergedSummary->setObjectName(QStringLiteral("sgMergedSummary"));
     setCentralWidget(sgMergedSummary);
     CreateStatusBar();
+    connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
+            [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
     CreateFileDialogs();
     FormCreate();
 }

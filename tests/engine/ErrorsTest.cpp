@@ -37,8 +37,17 @@ TEST(InOutErrors, LegacyCodesHaveTheirOwnTexts)
 
 TEST(SystemErrorText, DropsTrailingBlanksControlCharactersAndFullStops)
 {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Permission denied", "Permission denied"},
+        {"No such file.  \r\n", "No such file"},
+        {"Stopped. . .\t", "Stopped"},
+        {"Gest\xC3\xB6rt.", "Gest\xC3\xB6rt"},
+        {"(1.5)", "(1.5)"},
+        {" .\n", ""},
+    };
+    for (const auto& [text, trimmed] : cases)
+        EXPECT_EQ(quorbel::WithoutTrailingStops(text), trimmed) << text;
     EXPECT_EQ(quorbel::SystemErrorText(ENOENT), "No such file or directory");
-    EXPECT_EQ(quorbel::SystemErrorText(EACCES), "Permission denied");
 }
 
 }  // namespace

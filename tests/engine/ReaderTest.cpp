@@ -66,11 +66,35 @@ TEST_F(TableTest, RepeatedTitlesOfOneFileFillDistinctColumns)
     EXPECT_EQ(Row(3), (Titles{"3", "", "", "", "", "", "4"}));
 }
 
-TEST_F(TableTest, TitlesThatTurnEqualShareTheirColumnTheLastFieldWinning)
+// X (Copy), X, x: the third becomes x (Copy) and lands in the first one's
+// column. Each line fills that column with the last of the two fields it
+// has, a trailing empty field not counted.
+TEST_F(TableTest, TitlesThatTurnEqualShareTheirColumnTheLastFieldTheLineHasWinning)
 {
-    Load({"X (Copy)\n0\n", "X (Copy)\tX\tx\n1\t2\t3\n"});
-    EXPECT_EQ(Row(0), (Titles{"", "x (Copy)", "X"}));
-    EXPECT_EQ(Row(2), (Titles{"2", "3", "2"}));
+    const struct {
+        const char* lines;
+        Titles row;
+    } cases[] = {
+        {"1\t2\t3\n", {"2", "3", "2"}},
+        {"1\n", {"2", "1", ""}},
+        {"1\t2\t\n", {"2", "1", "2"}},
+        {"1\t2\t\t\n", {"2", "", "2"}},
+        {"1\t2\t\t4\n", {"2", "", "2"}},
+        {"\n", {"2", "", ""}},
+    };
+    for (const auto& each : cases) {
+        table.DeleteDataTable();
+        Load({"X (Copy)\n0\n", std::string("X (Copy)\tX\tx\n") + each.lines});
+        EXPECT_EQ(Row(0), (Titles{"", "x (Copy)", "X"})) << each.lines;
+        EXPECT_EQ(Row(2), each.row) << each.lines;
+    }
+}
+
+TEST_F(TableTest, AByteOrderMarkIsNoPartOfTheFirstTitle)
+{
+    Load({"id\tv\n1\t2\n", "\xEF\xBB\xBFID\n3\n", "\xEF\xBB\xBF\xEF\xBB\xBFv\n4\n"});
+    EXPECT_EQ(Rows(), (Grid{{"", "ID", "v", "\xEF\xBB\xBFv"}, {"1", "1", "2", ""}, {"2", "3", "", ""},
+                            {"3", "", "", "4"}}));
 }
 
 TEST_F(TableTest, NulBytesAreKeptAndEndNothing)
@@ -113,6 +137,8 @@ TEST_P(LoadErrors, EndTheLoadKeepingWhatWasAppended)
 INSTANTIATE_TEST_SUITE_P(Reader, LoadErrors,
                          testing::Values(TErrorCase{"EmptyFile", "", "Listenindex überschreitet das Maximum (0)"},
                                          TErrorCase{"EmptyTitleLine", "\r\n1\t2\r\n",
+                                                    "Listenindex überschreitet das Maximum (-1)"},
+                                         TErrorCase{"TitleLineOfAByteOrderMark", "\xEF\xBB\xBF\r\n1\r\n",
                                                     "Listenindex überschreitet das Maximum (-1)"}),
                          [](const auto& info) { return info.param.name; });
 

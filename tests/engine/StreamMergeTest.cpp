@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "LiteralMerge.h"
 #include "Reader.h"
 #include "ResultWriter.h"
 #include "StreamMerge.h"
@@ -74,6 +75,7 @@ TEST_F(MergePaths, WriteTheSameBytes)
         {"Temp\tSal\r\n1\t2\r\n", "sal\tO2\n3\t4\n", "TEMP\n5"},
         {"A\n", "a\tB\n1\t2\n", "B\n"},
         {"A\ta\tA\n1\t2\t3\t4\n\n5\n", "a (COPY)\tX (Copy)\tX\tx\n1\t2\t3\t4\n"},
+        {"X (Copy)\n0\n", "X (Copy)\tX\tx\n1\n1\t2\t\n1\t2\t\t\n1\t2\t\t4\n\n1\t2\t3"},
         {"\tx\t\t\n1\t2\t3\t4\t5\n", "Empty column 2\n9\n"},
         {"a\n\r\rb\r\n\r\n", "A\r\r\n1\r"},
         {std::string("A\0\tB\n1\0\t\0\n", 11)},
@@ -123,6 +125,34 @@ TEST_F(MergePaths, AgreeOnRandomFiles)
                 c = alphabet[random() % sizeof alphabet];
         }
         ExpectSameBytes(texts);
+    }
+}
+
+// Titles built to turn equal after " (Copy)" marking, so that two fields of
+// one file often land in one column, and lines that stop short of them.
+TEST_F(MergePaths, AgreeWithTheRulesFollowedStepByStep)
+{
+    std::mt19937 random(11);
+    const char* const titles[] = {"X", "x", "X (Copy)", "x (copy)", "", "X (Copy) (Copy)", "Y"};
+    const char* const fieldPieces[] = {"1", "2", "", "\t", "\t\t"};
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> texts(1 + random() % 3);
+        for (std::string& text : texts) {
+            for (unsigned title = 1 + random() % 5; title > 0; --title)
+                text += titles[random() % 7] + std::string(title > 1 ? "\t" : "\n");
+            // An empty title line is an error, which other tests cover.
+            if (text == "\n")
+                text = "Y\n";
+            for (unsigned line = random() % 4; line > 0; --line) {
+                for (unsigned piece = random() % 6; piece > 0; --piece)
+                    text += fieldPieces[random() % 5];
+                text += "\n";
+            }
+        }
+        const std::vector<std::string> names = Files(texts);
+        const std::string expected = TLiteralMerge().Merge(texts);
+        ASSERT_EQ(ThroughTheTable(names), expected) << testing::PrintToString(texts);
+        ASSERT_EQ(Streaming(names), expected) << testing::PrintToString(texts);
     }
 }
 

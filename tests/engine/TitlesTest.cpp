@@ -80,12 +80,17 @@ TEST(TitleNormalising, MarksExactlyAsComparingEveryPair)
     }
 }
 
-TEST(TitleNormalising, ManyDistinctTitlesTakeNoQuadraticTime)
+// Comparing every pair of these would take 5 * 10^9 comparisons, beyond the
+// test's time limit.
+TEST(TitleNormalising, LeavesManyDistinctTitlesUnmarked)
 {
     std::string line;
-    for (int i = 0; i < 100000; ++i)
-        line += "Title " + std::to_string(i) + "\t";
-    EXPECT_EQ(Normalised(line).size(), 100000u);
+    std::vector<std::string> titles;
+    for (int i = 0; i < 100000; ++i) {
+        titles.push_back("Title " + std::to_string(i));
+        line += titles.back() + "\t";
+    }
+    EXPECT_EQ(Normalised(line), titles);
 }
 
 TEST(TitleNormalising, RefusesTitlesThatWouldGrowWithoutBound)
@@ -106,8 +111,43 @@ class TitleKeys : public testing::TestWithParam<TKeyCase> {};
 
 TEST_P(TitleKeys, MatchWhenOnlyLetterCaseDiffers)
 {
-    EXPECT_EQ(TitleKey(GetParam().a) == TitleKey(GetParam().b), GetParam().match)
-        << GetParam().a << " / " << GetParam().b;
+    const auto& [a, b, match] = GetParam();
+    EXPECT_EQ(TitleKey(a) == TitleKey(b), match) << a << " / " << b;
+    EXPECT_EQ(SameTitleKey(a, b), match) << a << " / " << b;
+    if (match) {
+        EXPECT_EQ(TitleKeyHash(a), TitleKeyHash(b)) << a << " / " << b;
+    }
+}
+
+std::string Repeated(std::string_view text, std::size_t count)
+{
+    std::string result;
+    for (; count > 0; --count)
+        result += text;
+    return result;
+}
+
+// Long titles are compared and hashed piece by piece, where a piece of one
+// title may end at another place of the key than the other title's piece.
+TEST(TitleKeys, LongTitlesMatchAcrossTheirPieces)
+{
+    const std::string straddling = Repeated("x", 65535) + "\xF0\x9F\x98\x80" + Repeated("y", 70000);
+    const struct {
+        std::string a;
+        std::string b;
+        bool match;
+    } cases[] = {
+        {Repeated("\xC4\xB1", 70000), Repeated("I", 70000), true},  // dotless i: two bytes, key one
+        {straddling, Repeated("X", 65535) + "\xF0\x9F\x98\x80" + Repeated("Y", 70000), true},
+        {straddling, Repeated("X", 65535) + "\xF0\x9F\x98\x80" + Repeated("Y", 69999) + "Z", false},
+        {Repeated("\xE9", 70000), Repeated("\xC9", 70000), true},
+        {Repeated("a", 70000), Repeated("A", 70001), false},
+    };
+    for (const auto& [a, b, match] : cases) {
+        EXPECT_EQ(SameTitleKey(a, b), match) << a.size() << " / " << b.size();
+        EXPECT_EQ(SameTitleKey(b, a), match) << b.size() << " / " << a.size();
+        EXPECT_EQ(TitleKeyHash(a) == TitleKeyHash(b), match) << a.size() << " / " << b.size();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, TitleKeys,

@@ -70,6 +70,8 @@ private slots:
     void storesEditInEncodingShown_data();
     void storesEditInEncodingShown();
     void neverPutsBreaksIntoCell();
+    void editsLongCellsWholeAndRefusesHugeOnes_data();
+    void editsLongCellsWholeAndRefusesHugeOnes();
     void savesMovedColumnsAndRowsInNewOrder();
     void copiesSelectedRangeAsTabSeparatedText();
     void keysAndScrollBarReachEveryRowOfALargeTable();
@@ -796,6 +798,36 @@ void MainFormTest::neverPutsBreaksIntoCell()
                  !cell.contains(QLatin1Char('\n')),
              qPrintable(cell));
     QVERIFY(cell.startsWith(QStringLiteral("olda b")));
+}
+
+void MainFormTest::editsLongCellsWholeAndRefusesHugeOnes_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("longer than a line editor takes by default") << 40000 << "<F2>z" << true;
+    QTest::newRow("too large, F2") << (2 << 20) << "<F2>z" << false;
+    QTest::newRow("too large, typing") << (2 << 20) << "z" << false;
+}
+
+void MainFormTest::editsLongCellsWholeAndRefusesHugeOnes()
+{
+    QFETCH(int, size);
+    QFETCH(QString, keys);
+    QFETCH(bool, edited);
+    const QByteArray cell(size, 'x');
+    Start();
+    Load({WriteFile("table.txt", "A\tB\r\n" + cell + "\t2\r\n")});
+    Grid()->setFocus();
+    Type(keys);
+    QCOMPARE(Grid()->findChild<QLineEdit*>() != nullptr, edited);
+    const QString message = window_->statusBar()->currentMessage();
+    QCOMPARE(message.isEmpty(), edited);
+    if (!edited)
+        QCOMPARE(message, QStringLiteral("This cell holds 2,097,152 bytes, too many to edit here."));
+    dialogs_->files.push_back({folder_->filePath("result.txt")});
+    Trigger("acSaveVeri");
+    QCOMPARE(ReadFile(folder_->filePath("result.txt")), "A\tB\r\n" + cell + (edited ? "z" : "") + "\t2\r\n");
 }
 
 void MainFormTest::savesMovedColumnsAndRowsInNewOrder()

@@ -19,6 +19,7 @@ private slots:
     void replacesBreaksInEditedText();
     void movesWholeColumnsAndRows();
     void showsAWindowOfTheRows();
+    void showsOnlyTheStartOfHugeCells();
 
 private:
     void Append(const QByteArray& text);
@@ -160,6 +161,21 @@ void TableModelTest::showsAWindowOfTheRows()
     QCOMPARE(grown.count(), 1);
     QCOMPARE(model.rowCount(), 5);
     QCOMPARE(model.headerData(4, Qt::Vertical).toString(), QStringLiteral("13"));
+}
+
+// Laying out a cell of a gigabyte would take the grid down; what it shows is
+// bounded, and a UTF-8 character cut in two is left out, not shown as Latin-1.
+void TableModelTest::showsOnlyTheStartOfHugeCells()
+{
+    QByteArray title(100 << 20, 'T');
+    QByteArray cell = "x" + QByteArray("\xC3\xA9").repeated(50 << 20);
+    Append(title + "\tB\r\n" + cell + "\t2\r\n");
+    TMergedTableModel model(table_);
+    const QString shown = model.index(0, 0).data().toString();
+    QCOMPARE(shown, QStringLiteral("x") + QString(QChar(0xE9)).repeated(2047));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString(4096, QLatin1Char('T')));
+    QCOMPARE(model.index(0, 0).data(TMergedTableModel::SizeRole).toULongLong(), qulonglong(cell.size()));
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("2"));
 }
 
 QTEST_GUILESS_MAIN(TableModelTest)
