@@ -22,8 +22,6 @@ char* Map(std::size_t bytes)
     void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         throw std::bad_alloc();
-    // Only advice: without huge pages the buffer works the same, slower.
-    madvise(data, bytes, MADV_HUGEPAGE);
     return static_cast<char*>(data);
 }
 
@@ -68,7 +66,6 @@ void TByteBuffer::Grow(std::size_t capacity)
         void* moved = mremap(data_, capacity_ + kReadPadding, bytes, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED)
             throw std::bad_alloc();
-        madvise(moved, bytes, MADV_HUGEPAGE);
         data_ = static_cast<char*>(moved);
     } else if (capacity >= kMappedFrom) {
         TByteBuffer larger(capacity);

@@ -6,9 +6,10 @@ namespace quorbel {
 
 // Room for a file's bytes in the program's own memory, with kReadPadding
 // readable bytes behind the capacity. Large buffers come straight from the
-// system, asked for huge pages: a gigabyte then costs a few hundred page
-// faults instead of a quarter of a million, and the buffer grows by remapping
-// its pages instead of copying them. Out of memory raises std::bad_alloc.
+// system: they grow by remapping their pages instead of copying them, and go
+// back to the system the moment they are freed. (Asking for huge pages made
+// reading three times slower here: the kernel compacts memory to find them.)
+// Out of memory raises std::bad_alloc.
 class TByteBuffer {
 public:
     TByteBuffer() = default;

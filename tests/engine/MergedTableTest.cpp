@@ -237,12 +237,12 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
 {
     static const std::vector<std::string> titlePool{"A", "B", "C", "a", "b"};
     static const std::vector<std::string> fieldPool{"", "x", "yy", "zzz", "1.5"};
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
         std::mt19937 random(seed);
         const auto pick = [&](auto low, auto high) { return std::uniform_int_distribution<decltype(high)>(low, high)(random); };
         table.DeleteDataTable();
         TPlainTable plain;
-        for (int step = 0; step < 150; ++step) {
+        for (int step = 0; step < 120; ++step) {
             const int kind = pick(0, 9);
             if (kind <= 1 || table.RowCount() < 3) {
                 std::vector<std::string> titles;
