@@ -108,7 +108,7 @@ void TMergedTableView::ShowHeadings()
     horizontalHeader()->setVisible(model_.HasTitleRow());
     verticalHeader()->setVisible(model_.HasLabelColumn());
     rowHeights_.clear();
-    current_ = anchor_ = TCell{};
+    current_ = anchor_ = extent_ = TCell{};
     ShowRowsFrom(0);
     ShowCurrent();
     horizontalScrollBar()->setValue(0);
@@ -123,8 +123,8 @@ void TMergedTableView::MoveRow(std::int64_t from, std::int64_t to)
     for (const auto& [row, height] : rowHeights_)
         heights[MovedPlace(row, from, to)] = height;
     rowHeights_ = std::move(heights);
-    current_.row = MovedPlace(current_.row, from, to);
-    anchor_.row = MovedPlace(anchor_.row, from, to);
+    for (TCell* cell : {&current_, &anchor_, &extent_})
+        cell->row = MovedPlace(cell->row, from, to);
     ShowRowsFrom(model_.FirstRow());
 }
 
@@ -135,8 +135,8 @@ void TMergedTableView::MoveColumn(std::int64_t from, std::int64_t to)
     const int source = static_cast<int>(from);
     if (!model_.moveColumn({}, source, {}, to > from ? static_cast<int>(to) + 1 : static_cast<int>(to)))
         return;
-    current_.column = static_cast<int>(MovedPlace(current_.column, from, to));
-    anchor_.column = static_cast<int>(MovedPlace(anchor_.column, from, to));
+    for (TCell* cell : {&current_, &anchor_, &extent_})
+        cell->column = static_cast<int>(MovedPlace(cell->column, from, to));
     ShowCurrent();
 }
 
@@ -326,7 +326,7 @@ TMergedTableView::TCell TMergedTableView::Target(CursorAction action, Qt::Keyboa
 void TMergedTableView::MoveCurrent(TCell cell, bool extend)
 {
     CloseEditor();
-    current_ = cell;
+    current_ = extent_ = cell;
     if (!extend)
         anchor_ = cell;
     Reveal(cell.row);
@@ -344,10 +344,10 @@ void TMergedTableView::ShowCurrent()
     showingCurrent_ = true;
     selection->setCurrentIndex(IndexOf(current_), QItemSelectionModel::NoUpdate);
     const std::int64_t first = model_.FirstRow();
-    const std::int64_t top = std::max(std::min(anchor_.row, current_.row), first);
-    const std::int64_t bottom = std::min<std::int64_t>(std::max(anchor_.row, current_.row), first + model_.rowCount() - 1);
-    const int left = std::min(anchor_.column, current_.column);
-    const int right = std::max(anchor_.column, current_.column);
+    const std::int64_t top = std::max(std::min(anchor_.row, extent_.row), first);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max(anchor_.row, extent_.row), first + model_.rowCount() - 1);
+    const int left = std::min(anchor_.column, extent_.column);
+    const int right = std::max(anchor_.column, extent_.column);
     if (top > bottom || right >= model_.columnCount())
         selection->clearSelection();
     else
@@ -389,7 +389,7 @@ QModelIndex TMergedTableView::moveCursor(CursorAction action, Qt::KeyboardModifi
 void TMergedTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     if (!showingCurrent_ && current.isValid())
-        current_ = anchor_ = {model_.FirstRow() + current.row(), current.column()};
+        current_ = anchor_ = extent_ = {model_.FirstRow() + current.row(), current.column()};
     QTableView::currentChanged(current, previous);
 }
 
@@ -408,6 +408,12 @@ void TMergedTableView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
         CopySelection();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        anchor_ = {};
+        extent_ = {model_.TableRows() - 1, model_.columnCount() - 1};
+        ShowCurrent();
         return;
     }
     if (const auto action = CursorActionOf(*event)) {
@@ -462,7 +468,7 @@ QItemSelectionModel::SelectionFlags TMergedTableView::selectionCommand(const QMo
 void TMergedTableView::CopySelection() const
 {
     QGuiApplication::clipboard()->setText(SelectionText(
-        std::min(anchor_.row, current_.row), std::min(anchor_.column, current_.column),
-        std::max(anchor_.row, current_.row), std::max(anchor_.column, current_.column),
+        std::min(anchor_.row, extent_.row), std::min(anchor_.column, extent_.column),
+        std::max(anchor_.row, extent_.row), std::max(anchor_.column, extent_.column),
         [this](std::int64_t row, int column) { return model_.CellText(row, column); }));
 }

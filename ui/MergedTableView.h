@@ -70,7 +70,10 @@ private:
 
     TMergedTableModel& model_;
     TCell current_;
-    TCell anchor_;  // the other corner of the selected range
+    // The corners of the selected range: where Shift began, and where it
+    // went, which is the current cell unless all was selected.
+    TCell anchor_;
+    TCell extent_;
     std::map<std::int64_t, int> rowHeights_;  // rows not of the default height
     // Set while the view itself changes what would otherwise be the user's
     // doing: the current cell, the scroll bar, the rows' heights.

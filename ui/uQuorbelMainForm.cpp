@@ -34,6 +34,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <new>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -386,6 +387,8 @@ void TfrmQuorbelMainForm::RunCommand(const std::function<void()>& command)
 {
     try {
         command();
+    } catch (const std::bad_alloc&) {
+        ShowError("Memory ran out");
     } catch (const std::exception& error) {
         ShowError(error.what());
     }

@@ -864,6 +864,10 @@ void MainFormTest::copiesSelectedRangeAsTabSeparatedText()
     QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t3\n5\t6\n"));
+    QTest::keyClick(Grid(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\t2\t3\n4\t5\t6\n"));
+    QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 2));
 }
 
 // Rows "1\t2", "2\t4", ... under the titles N and M.
