@@ -368,9 +368,11 @@ void TMergedTableView::ScrollToColumn(const QModelIndex& index, ScrollHint hint)
     ShowScrollRange();
 }
 
+// Showing the current cell where the user has scrolled must not scroll back
+// to it.
 void TMergedTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (!index.isValid())
+    if (!index.isValid() || showingCurrent_)
         return;
     const TCell cell{model_.FirstRow() + index.row(), index.column()};
     Reveal(cell.row);

@@ -908,6 +908,11 @@ void MainFormTest::keysAndScrollBarReachEveryRowOfALargeTable()
     QCOMPARE(copied.front(), QStringLiteral("1"));
     QCOMPARE(copied.back(), QStringLiteral("41"));
 
+    // Scrolling leaves the current cell behind, also half out of sight.
+    for (int first = 20; first <= 41; ++first) {
+        bar->setValue(first);
+        QCOMPARE(bar->value(), first);
+    }
     // Typing goes to the current cell, however far the view has scrolled from it.
     bar->setValue(60000);
     QVERIFY(!grid->currentIndex().isValid());
