@@ -17,6 +17,11 @@ std::string AbsolutePath(const std::string& fileName)
     return absolute.empty() ? fileName : absolute.lexically_normal().string();
 }
 
+std::string ListMessage(long long index)
+{
+    return "Listenindex überschreitet das Maximum (" + std::to_string(index) + ")";
+}
+
 std::string InOutMessage(int code)
 {
     switch (code) {
@@ -63,6 +68,13 @@ std::string MemoryText(std::uint64_t bytes)
 
 }  // namespace
 
+std::string FileSubject(const std::string& fileName) { return "File " + AbsolutePath(fileName); }
+
+std::string AboutFile(const std::string& fileName, const std::string& message)
+{
+    return FileSubject(fileName) + ": " + message;
+}
+
 std::string WithoutTrailingStops(std::string text)
 {
     while (!text.empty()) {
@@ -82,22 +94,37 @@ EFOpenError::EFOpenError(const std::string& fileName, int errorNumber)
 {
 }
 
-EListError::EListError(long long index)
-    : EQuorbelError("Listenindex überschreitet das Maximum (" + std::to_string(index) + ")")
+EListError::EListError(long long index, const std::string& fileName)
+    : EQuorbelError(ListMessage(index), fileName.empty() ? ListMessage(index) : AboutFile(fileName, ListMessage(index)))
 {
 }
 
-EInOutError::EInOutError(int code, const std::string& message) : EQuorbelError(message), code_(code) {}
+EInOutError::EInOutError(int code, int errorNumber, const std::string& message, std::string report)
+    : EQuorbelError(message, std::move(report)), code_(code), errorNumber_(errorNumber)
+{
+}
 
-EInOutError::EInOutError(int code) : EInOutError(code, InOutMessage(code)) {}
+EInOutError::EInOutError(int code) : EInOutError(code, 0, InOutMessage(code), InOutMessage(code)) {}
 
 // Numbers without a legacy meaning are shown as they are, even where they
 // collide with a legacy code (EIO is 5, which is not "access denied").
 EInOutError EInOutError::FromErrno(int errorNumber)
 {
-    if (const auto code = InOutCodeOf(errorNumber))
-        return EInOutError(*code);
-    return EInOutError(errorNumber, "E/A-Fehler " + std::to_string(errorNumber));
+    const auto code = InOutCodeOf(errorNumber);
+    const std::string message = code ? InOutMessage(*code) : "E/A-Fehler " + std::to_string(errorNumber);
+    return EInOutError(code.value_or(errorNumber), errorNumber, message, message);
+}
+
+// The legacy message alone cannot tell a full disk from a full quota, nor
+// why access was denied; the report adds the system's own words.
+EInOutError EInOutError::Concerning(const std::string& subject, const std::string& outcome) const
+{
+    std::string report = subject + ": " + what();
+    if (errorNumber_ != 0)
+        report += " (" + SystemErrorText(errorNumber_) + ")";
+    if (!outcome.empty())
+        report += ". " + outcome;
+    return EInOutError(code_, errorNumber_, what(), report);
 }
 
 ETitlesTooLong::ETitlesTooLong(const std::string& fileName)
@@ -107,7 +134,12 @@ ETitlesTooLong::ETitlesTooLong(const std::string& fileName)
 }
 
 EFileChanged::EFileChanged(const std::string& fileName)
-    : EQuorbelError("File " + AbsolutePath(fileName) + " changed while it was being read")
+    : EQuorbelError("File " + AbsolutePath(fileName) + " changed while it was read")
+{
+}
+
+EInputIsOutput::EInputIsOutput(const std::string& fileName)
+    : EQuorbelError(AboutFile(fileName, "input file is output file"))
 {
 }
 

@@ -7,10 +7,23 @@
 namespace quorbel {
 
 // Every failure the user can meet travels as one of these; what() is the
-// exact text the error box and quorbel-merge show.
+// exact text the error box shows.
 class EQuorbelError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EQuorbelError(const std::string& message) : std::runtime_error(message), report_(message) {}
+
+    // What quorbel-merge shows: what() together with the file it concerns,
+    // where what() leaves that out, as a line on a terminal has room for it.
+    const std::string& Report() const { return report_; }
+
+protected:
+    EQuorbelError(const std::string& message, std::string report)
+        : std::runtime_error(message), report_(std::move(report))
+    {
+    }
+
+private:
+    std::string report_;
 };
 
 // A file could not be opened or read.
@@ -19,10 +32,11 @@ public:
     EFOpenError(const std::string& fileName, int errorNumber);
 };
 
-// A line or field was asked for that the list does not have.
+// A line or field was asked for that the list does not have; when it was
+// asked of a file, the report names the file.
 class EListError : public EQuorbelError {
 public:
-    explicit EListError(long long index);
+    explicit EListError(long long index, const std::string& fileName = {});
 };
 
 // Writing a file failed; carries the legacy I/O code the message is based on.
@@ -30,11 +44,18 @@ class EInOutError : public EQuorbelError {
 public:
     explicit EInOutError(int code);
     static EInOutError FromErrno(int errorNumber);
+    // The same failure with a report that begins with its subject (a file's
+    // as FileSubject gives it, or "Standard output"), adds the system's
+    // reason and, when not empty, what became of what was written.
+    EInOutError Concerning(const std::string& subject, const std::string& outcome) const;
     int Code() const { return code_; }
+    // The system's error number; 0 for a failure made from a legacy code.
+    int ErrorNumber() const { return errorNumber_; }
 
 private:
-    EInOutError(int code, const std::string& message);
+    EInOutError(int code, int errorNumber, const std::string& message, std::string report);
     int code_;
+    int errorNumber_;
 };
 
 // A refused change of the table's fixed heading counts.
@@ -72,6 +93,19 @@ class ELoadStopped : public std::exception {
 public:
     const char* what() const noexcept override { return "load stopped"; }
 };
+
+// An input that is the very file the result goes into, so that reading it
+// would read back what is written.
+class EInputIsOutput : public EQuorbelError {
+public:
+    explicit EInputIsOutput(const std::string& fileName);
+};
+
+// How a report names a file: "File " and its absolute path.
+std::string FileSubject(const std::string& fileName);
+
+// A message about a file, as a report shows it: "File PATH: message".
+std::string AboutFile(const std::string& fileName, const std::string& message);
 
 // A message without trailing blanks, control characters and full stops.
 std::string WithoutTrailingStops(std::string text);

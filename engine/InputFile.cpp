@@ -23,25 +23,63 @@ char* ResizeContentBuffer(char* bytes, std::size_t capacity, const std::string& 
     return resized;
 }
 
-TInputFile::TInputFile(const std::string& fileName)
-    // Non-blocking, so that opening a FIFO nobody writes to returns at once.
-    : name_(fileName), fd_(SystemCalls().open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0))
+TFileState::TFileState(const struct stat& status)
+    : device(status.st_dev), inode(status.st_ino), size(status.st_size), modified(status.st_mtim)
 {
-    if (fd_ < 0)
-        throw EFOpenError(fileName, errno);
+}
+
+bool TFileState::operator==(const TFileState& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size
+           && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<TFileState> StateOfName(const std::string& fileName)
+{
     struct stat status {};
+    if (stat(fileName.c_str(), &status) != 0)
+        return std::nullopt;
+    return TFileState(status);
+}
+
+namespace {
+
+// Opens non-blocking, so that opening a FIFO nobody writes to returns at
+// once; anything but a regular file is then refused.
+int OpenRegularFile(const std::string& fileName, struct stat& status)
+{
+    const int fd = SystemCalls().open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0)
+        throw EFOpenError(fileName, errno);
     int refusal = 0;
-    if (fstat(fd_, &status) != 0)
+    if (fstat(fd, &status) != 0)
         refusal = errno;
     else if (S_ISDIR(status.st_mode))
         refusal = EISDIR;
     else if (!S_ISREG(status.st_mode))
         refusal = EINVAL;
     if (refusal != 0) {
-        SystemCalls().close(fd_);
+        SystemCalls().close(fd);
         throw EFOpenError(fileName, refusal);
     }
-    size_ = static_cast<std::size_t>(status.st_size);
+    return fd;
+}
+
+}  // namespace
+
+TInputFile::TInputFile(const std::string& fileName) : TInputFile(fileName, {}) {}
+
+TInputFile::TInputFile(const std::string& fileName, struct stat status)
+    : name_(fileName), fd_(OpenRegularFile(fileName, status)), state_(status)
+{
+}
+
+TFileState TInputFile::StateNow() const
+{
+    struct stat status {};
+    if (fstat(fd_, &status) != 0)
+        throw EFOpenError(name_, errno);
+    return TFileState(status);
 }
 
 TInputFile::~TInputFile() { SystemCalls().close(fd_); }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace quorbel {
@@ -14,6 +17,21 @@ constexpr std::size_t kReadPadding = 16;
 // buffer and says so for the file.
 char* ResizeContentBuffer(char* bytes, std::size_t capacity, const std::string& fileName);
 
+// What the system tells of a file that a change of its content alters: which
+// file it is, its size and the time of its last change.
+struct TFileState {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+
+    explicit TFileState(const struct stat& status);
+    bool operator==(const TFileState& other) const;
+};
+
+// The state of the file a name stands for now; nothing when there is none.
+std::optional<TFileState> StateOfName(const std::string& fileName);
+
 // A regular file open for reading. Anything else (a folder, a FIFO, a
 // device) is refused when opened, so reading can neither hang nor go on
 // without end; failures carry the file's name and the system's reason.
@@ -25,15 +43,21 @@ public:
     TInputFile& operator=(const TInputFile&) = delete;
 
     // The size when opened; the file may grow or shrink while it is read.
-    std::size_t Size() const { return size_; }
+    std::size_t Size() const { return static_cast<std::size_t>(state_.size); }
+    // The file's state when opened, and now.
+    const TFileState& State() const { return state_; }
+    TFileState StateNow() const;
     // Reads up to size bytes; 0 at the end of the file.
     std::size_t ReadSome(char* buffer, std::size_t size);
     const std::string& Name() const { return name_; }
 
 private:
+    // Takes `status` by value for the opening to fill in before state_ is made of it.
+    TInputFile(const std::string& fileName, struct stat status);
+
     std::string name_;
     int fd_;
-    std::size_t size_ = 0;
+    TFileState state_;
 };
 
 }  // namespace quorbel

@@ -28,6 +28,7 @@ public:
     // How far reading has come, and the file's size when it was opened.
     std::uint64_t Done() const { return done_; }
     std::uint64_t Size() const { return file_.Size(); }
+    const TInputFile& File() const { return file_; }
 
 private:
     struct FreeBytes {

@@ -1,9 +1,16 @@
 #pragma once
 
 #include "InputFile.h"
+#include "SaveTarget.h"
+#include "TemporaryFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,26 +61,56 @@ private:
     std::size_t used_ = 0;
 };
 
-// A file that replaces its target only when complete. Bytes go to a new file
-// beside the target; Commit flushes it to disk and renames it over the target,
-// which keeps its permission bits. Until then, and whatever fails, the target
-// stays as it was and the new file is removed.
-class TAtomicFile {
+// Where a result goes, and how it gets there without destroying what the
+// name stood for (see TSaveWay): a file that can be replaced is, by a
+// complete new file with its owner, group and mode, synced before it takes
+// the name; a file that cannot be replaced is written into, but only once
+// the whole result stands in a temporary copy, where one can be made; a
+// device, FIFO or standard output takes the bytes as they come. Until the
+// result is complete, whatever fails, a replaced file stays as it was and
+// no temporary file remains.
+class TOutputFile {
 public:
-    explicit TAtomicFile(const std::string& target);
-    ~TAtomicFile();
-    TAtomicFile(const TAtomicFile&) = delete;
-    TAtomicFile& operator=(const TAtomicFile&) = delete;
+    struct TStandardOutput {};
 
-    int Descriptor() const { return fd_; }
-    void Commit();
+    // Refuses, with the I/O error, a name the shell would not write to.
+    explicit TOutputFile(const std::string& name);
+    explicit TOutputFile(TStandardOutput);
+    ~TOutputFile();
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+
+    // Writes what `produce` gives and completes the file. A failed write
+    // raises the I/O error, whose report names the file and says what
+    // became of it.
+    void Write(const std::function<void(TOutputBuffer&)>& produce);
+
+    // Whether what is written goes at once into the file `input` describes,
+    // so that reading that file meanwhile would read back the result.
+    bool WritesStraightInto(const struct stat& input) const;
 
 private:
-    void Discard();
+    void Open(const TSaveTarget& target);
+    void OpenTarget(int flags);
+    void OpenToWriteInto();
+    void Complete();
+    void CopyIn();
+    void CutTarget();
+    void CloseTarget();
+    void DropTarget();
 
-    std::string target_;
-    std::string temporary_;
-    int fd_ = -1;
+    std::string subject_;
+    TSaveWay way_ = TSaveWay::StandardOutput;
+    std::string path_;
+    // The new file, or the copy that goes into the target once complete.
+    std::optional<TTemporaryFile> temporary_;
+    int target_ = STDOUT_FILENO;
+    bool ownTarget_ = false;
+    bool cutBeforeWriting_ = false;
+    // What a report says of the target when writing failed before it was
+    // touched, and after: nothing for a device, FIFO or terminal.
+    std::string untouched_;
+    std::string partial_;
 };
 
 }  // namespace quorbel

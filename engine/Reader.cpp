@@ -24,7 +24,7 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
 {
     const auto titleIndex = static_cast<std::size_t>(titleLine - 1);
     if (titleIndex >= file->LineCount())
-        throw EListError(titleLine - 1);
+        throw EListError(titleLine - 1, fileName);
     T2dVariantArrayDouble map =
         MapTitles(NormaliseTitles(TitleFields(file->Line(titleIndex)), fileName), TitleRow(table));
     const std::vector<std::int32_t>& columns = map.Values.front();

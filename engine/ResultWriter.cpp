@@ -26,10 +26,8 @@ void WriteTable(const TMergedTable& table, TOutputBuffer& output)
 
 void WriteResult(const TMergedTable& table, const std::string& fileName)
 {
-    TAtomicFile file(fileName);
-    TOutputBuffer output(file.Descriptor());
-    WriteTable(table, output);
-    file.Commit();
+    TOutputFile file(fileName);
+    file.Write([&table](TOutputBuffer& output) { WriteTable(table, output); });
 }
 
 }  // namespace quorbel

@@ -11,8 +11,8 @@ namespace quorbel {
 // line ended by CR LF; cells byte for byte.
 void WriteTable(const TMergedTable& table, TOutputBuffer& output);
 
-// Writes the table to fileName, replacing any file of that name only once
-// the whole result is safely on disk.
+// Writes the table to fileName the way TOutputFile saves: a file that is
+// replaced, only once the whole result is safely on disk.
 void WriteResult(const TMergedTable& table, const std::string& fileName);
 
 }  // namespace quorbel

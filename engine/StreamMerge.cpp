@@ -14,6 +14,7 @@ namespace {
 // What the first reading learned of one file that adds rows.
 struct TFilePlan {
     std::string name;
+    TFileState state;
     // The title line as the first reading saw it, by its hash: it may be
     // gigabytes long.
     std::size_t titleLineHash;
@@ -63,15 +64,26 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
         std::vector<std::string_view> fields;
         // TitleFields cuts the title line, with the rules for titles.
         if (!reader.Next(titleLine, fields, 0))
-            throw EListError(0);
+            throw EListError(0, name);
         std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
-        TFilePlan plan{name, std::hash<std::string_view>()(titleLine), {}};
+        TFilePlan plan{name, reader.File().State(), std::hash<std::string_view>()(titleLine), {}};
         const bool hasRows = reader.Next(titleLine, fields, 1);
         plan.columns = titleRow.Append(std::move(titles), hasRows);
         if (hasRows)
             plans.push_back(std::move(plan));
     }
     return plans;
+}
+
+// Read to exactly the size the title pass saw, still that size and that age,
+// and still under its name: the rows copied are the file's rows. Rewritten
+// in place within the clock's tick at the same size, a file escapes this,
+// but not the comparison of its title line.
+void ExpectUnchanged(const TLineReader& reader, const TFilePlan& plan)
+{
+    if (reader.Done() != static_cast<std::uint64_t>(plan.state.size) || reader.File().StateNow() != plan.state
+        || StateOfName(plan.name) != plan.state)
+        throw EFileChanged(plan.name);
 }
 
 void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output,
@@ -82,7 +94,8 @@ void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output
     TLineReader reader(plan.name);
     std::string_view line;
     std::vector<std::string_view> fields;
-    if (!reader.Next(line, fields, 1) || std::hash<std::string_view>()(line) != plan.titleLineHash)
+    if (reader.File().State() != plan.state || !reader.Next(line, fields, 1) ||
+        std::hash<std::string_view>()(line) != plan.titleLineHash)
         throw EFileChanged(plan.name);
     // Fields past the titles land nowhere, so they are not even cut out; one
     // more tells whether the last titled field is the line's last.
@@ -93,8 +106,7 @@ void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output
         if (progress && rows % 65536 == 65535)
             progress(reader);
     }
-    if (rows == 0)
-        throw EFileChanged(plan.name);
+    ExpectUnchanged(reader, plan);
 }
 
 }  // namespace

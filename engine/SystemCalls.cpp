@@ -11,7 +11,7 @@ namespace {
 
 int OpenFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-const TSystemCalls kRealCalls{&OpenFile, &::read, &::write, &::fsync, &::close, &std::rename, &::unlink};
+const TSystemCalls kRealCalls{&OpenFile, &::read, &::write, &::fsync, &::close, &std::rename, &::linkat, &::unlink};
 
 }  // namespace
 

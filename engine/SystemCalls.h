@@ -14,6 +14,7 @@ struct TSystemCalls {
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
+    int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
     int (*unlink)(const char* path);
 };
 

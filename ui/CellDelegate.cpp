@@ -1,8 +1,13 @@
 #include "CellDelegate.h"
 
+#include "CellText.h"
 #include "MergedTableModel.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
+
+#include <utility>
 
 namespace {
 
@@ -17,6 +22,10 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     // The line editor's own limit, 32767 characters, would cut a longer cell
     // short as soon as a key is typed.
     editor->setMaxLength(static_cast<int>(kEditableBytes));
+    // The text stays where the cell showed it: a line edit puts it 2 pixels
+    // in from the left and, aligned to the top, 1 pixel down.
+    editor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    editor->setTextMargins(0, 1, 0, 0);
     editor->setProperty(kLatin1, index.data(TMergedTableModel::Latin1Role));
     connect(editor, &QLineEdit::textEdited, this, &TCellDelegate::CommitEditor);
     return editor;
@@ -29,10 +38,17 @@ void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
     model->setData(index, line->text(), role);
 }
 
-void TCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+// The style draws the cell's background, selection and focus; the text goes
+// where the headings' texts go.
+void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString text = std::exchange(cell.text, QString());
+    const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    const QPalette::ColorRole role = cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+    DrawCellText(*painter, cell.rect, text, cell.palette.color(ColourGroup(cell.state), role));
 }
 
 void TCellDelegate::CommitEditor()

@@ -1,6 +1,7 @@
 #include "MergedTableView.h"
 
 #include "CellDelegate.h"
+#include "GridHeader.h"
 #include "MergedTableModel.h"
 #include "SectionDrag.h"
 #include "SelectionText.h"
@@ -54,6 +55,8 @@ std::int64_t MovedPlace(std::int64_t place, std::int64_t from, std::int64_t to)
 
 TMergedTableView::TMergedTableView(TMergedTableModel& model, QWidget* parent) : QTableView(parent), model_(model)
 {
+    setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new TGridHeader(Qt::Vertical, this));
     setModel(&model);
     setItemDelegate(new TCellDelegate(this));
     setEditTriggers(AnyKeyPressed | EditKeyPressed | SelectedClicked | DoubleClicked);

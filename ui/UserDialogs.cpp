@@ -1,11 +1,17 @@
 #include "UserDialogs.h"
 
+#include "OpenFilesDialog.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
 QStringList TUserDialogs::ChooseFiles(QFileDialog& dialog)
 {
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (const auto* open = qobject_cast<const TOpenFilesDialog*>(&dialog))
+        return open->ChosenFiles();
+    return dialog.selectedFiles();
 }
 
 QAbstractButton* TUserDialogs::Ask(QMessageBox& box)

@@ -2,6 +2,7 @@
 
 #include "DesignFont.h"
 #include "ErrorBoxText.h"
+#include "FileNameField.h"
 #include "LoadProgress.h"
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
@@ -222,12 +223,14 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgOpenCasys->setSizeGripEnabled(true);
     // Qt's own dialogs, so that the keyboard works alike on every desktop.
     dlgOpenCasys->setOption(QFileDialog::DontUseNativeDialog);
+    CloseCompletionWithDialog(*dlgOpenCasys);
     dlgSaveCasys = new QFileDialog(this);
     dlgSaveCasys->setObjectName(QStringLiteral("dlgSaveCasys"));
     dlgSaveCasys->setAcceptMode(QFileDialog::AcceptSave);
     dlgSaveCasys->setFileMode(QFileDialog::AnyFile);
     dlgSaveCasys->setOption(QFileDialog::DontConfirmOverwrite);
     dlgSaveCasys->setOption(QFileDialog::DontUseNativeDialog);
+    CloseCompletionWithDialog(*dlgSaveCasys);
 }
 
 // The file is read and cut into lines on a thread of its own while the window
@@ -346,8 +349,9 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     const QFileInfo existing(fileName);
     if (existing.exists() && !existing.isDir() && !Confirm(QStringLiteral("File exists! Overwrite?")))
         return;
-    // The writer replaces the old file only once the new one is complete, so
-    // a failed save leaves the old file as it was.
+    // The writer replaces a file only once the new one is complete, so a
+    // failed save leaves the old file as it was; a FIFO or device that the
+    // user agreed to overwrite it writes into, as the shell would.
     quorbel::WriteResult(table_, LocalBytes(fileName));
 }
 
@@ -411,6 +415,11 @@ void TfrmQuorbelMainForm::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
+void TfrmQuorbelMainForm::LoadFilesLater(const QStringList& fileNames)
+{
+    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+}
+
 // The load runs once the drop has finished, so the file manager is not kept
 // waiting while the files are read.
 void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
@@ -419,5 +428,5 @@ void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
     if (fileNames.isEmpty())
         return;
     event->acceptProposedAction();
-    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+    LoadFilesLater(fileNames);
 }

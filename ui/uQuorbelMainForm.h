@@ -39,6 +39,10 @@ public:
     void WriteSingleFileToStringGrid(quorbel::T2dVariantArrayString block);
     void DeleteDataTable();
 
+    // Loads the files as the Load command loads those chosen in its dialog,
+    // errors shown in the error box, once control is back in the event loop.
+    void LoadFilesLater(const QStringList& fileNames);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

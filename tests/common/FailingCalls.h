@@ -2,6 +2,8 @@
 
 #include "SystemCalls.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <string>
 
@@ -9,7 +11,7 @@
 // way a full, read-only or failing disk makes it fail.
 class TFailingCalls {
 public:
-    enum class TCall { Open, Read, Write, Fsync, Close, Rename };
+    enum class TCall { Open, Read, Write, Fsync, Close, Rename, Link };
 
     TFailingCalls(TCall call, int errorNumber)
     {
@@ -27,6 +29,7 @@ public:
             };
             break;
         case TCall::Rename: calls.rename = [](const char*, const char*) { return Fail<int>(); }; break;
+        case TCall::Link: calls.linkat = [](int, const char*, int, const char*, int) { return Fail<int>(); }; break;
         }
     }
     ~TFailingCalls() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
@@ -48,7 +51,7 @@ public:
 
     static std::string Name(TCall call)
     {
-        static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename"};
+        static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename", "link"};
         return names[static_cast<int>(call)];
     }
 
@@ -61,4 +64,28 @@ private:
     }
 
     static inline int errorNumber_;
+};
+
+// Makes the file system refuse unnamed temporary files (O_TMPFILE) while it
+// lives, as many do, so that a test reaches the named ones; other opens go
+// to the open call that was in place, which may be failing.
+class TNoUnnamedFiles {
+public:
+    TNoUnnamedFiles()
+    {
+        previous_ = quorbel::SystemCalls().open;
+        quorbel::SystemCalls().open = [](const char* path, int flags, mode_t mode) {
+            if ((flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return previous_(path, flags, mode);
+        };
+    }
+    ~TNoUnnamedFiles() { quorbel::SystemCalls().open = previous_; }
+    TNoUnnamedFiles(const TNoUnnamedFiles&) = delete;
+    TNoUnnamedFiles& operator=(const TNoUnnamedFiles&) = delete;
+
+private:
+    static inline int (*previous_)(const char*, int, mode_t);
 };

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
+
 using quorbel::TMergedTable;
 
 namespace {
@@ -118,41 +120,87 @@ TEST_F(TableTest, FilesThatChangeWhileReadAreReadAsTheyNowAre)
     }
 }
 
-// Changes a file when it is opened for the second time: between the streaming
-// merge's reading of the title lines and its copying of the rows.
-class TChangeOnSecondOpen {
+// Changes a file when it is opened for the second time, or when that
+// opening first reads it: between the streaming merge's reading of the title
+// lines and its copying of the rows, or while it copies them.
+class TChangeOnSecondOpening {
 public:
-    TChangeOnSecondOpen(std::string newContent)
+    TChangeOnSecondOpening(std::string file, std::function<void(const std::string&)> change, bool atFirstRead)
     {
-        newContent_ = std::move(newContent);
+        file_ = std::move(file);
+        change_ = std::move(change);
+        atFirstRead_ = atFirstRead;
         opens_ = 0;
+        watched_ = -1;
         quorbel::SystemCalls().open = [](const char* path, int flags, mode_t mode) {
-            if (++opens_ == 2)
-                std::ofstream(path, std::ios::binary | std::ios::trunc) << newContent_;
-            return quorbel::RealSystemCalls().open(path, flags, mode);
+            const bool second = path == file_ && ++opens_ == 2;
+            if (second && !atFirstRead_)
+                change_(file_);
+            const int fd = quorbel::RealSystemCalls().open(path, flags, mode);
+            if (second && atFirstRead_)
+                watched_ = fd;
+            return fd;
+        };
+        quorbel::SystemCalls().read = [](int fd, void* buffer, size_t size) {
+            if (fd == watched_) {
+                watched_ = -1;
+                change_(file_);
+            }
+            return quorbel::RealSystemCalls().read(fd, buffer, size);
         };
     }
-    ~TChangeOnSecondOpen() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
+    ~TChangeOnSecondOpening() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
 
 private:
-    static inline std::string newContent_;
+    static inline std::string file_;
+    static inline std::function<void(const std::string&)> change_;
+    static inline bool atFirstRead_;
     static inline int opens_;
+    static inline int watched_;
 };
 
-TEST_F(TableTest, StreamingRefusesFilesThatChangedBetweenItsReadings)
+void Rewrite(const std::string& file, const std::string& content)
 {
-    for (const std::string changed : {"B\tA\n1\t2\n", "A\tB\n", ""}) {
-        const std::string name = folder.Write("changing.txt", "A\tB\n1\t2\n");
-        const int fd = open(folder.Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        quorbel::TOutputBuffer output(fd);
-        const TChangeOnSecondOpen change(changed);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+}
+
+// Rows that the file no longer has, or that it did not have when its
+// titles were read, never reach the output, which stays as it was.
+TEST_F(TableTest, StreamingRefusesFilesThatChangeWhileItReadsThem)
+{
+    const std::string original = "A\tB\n1\t2\n3\t4\n";
+    const std::function<void(const std::string&)> replaceBySameBytes = [&](const std::string& file) {
+        Rewrite(file + ".new", original);
+        std::filesystem::rename(file + ".new", file);
+    };
+    struct TCase {
+        const char* name;
+        bool whileRead;
+        std::function<void(const std::string&)> change;
+    };
+    const TCase cases[] = {
+        {"other titles", false, [](const std::string& file) { Rewrite(file, "B\tA\n1\t2\n3\t4\n"); }},
+        {"titles alone", false, [](const std::string& file) { Rewrite(file, "A\tB\n"); }},
+        {"emptied", false, [](const std::string& file) { Rewrite(file, ""); }},
+        {"replaced by the same bytes", false, replaceBySameBytes},
+        {"truncated while read", true, [](const std::string& file) { std::filesystem::resize_file(file, 6); }},
+        {"grown while read", true,
+         [](const std::string& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "5\t6\n"; }},
+        {"replaced while read", true, replaceBySameBytes},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = folder.Write("changing.txt", original);
+        const std::string out = folder.Write("out.txt", "the old result");
         try {
-            quorbel::StreamMerge({name}, output);
-            ADD_FAILURE() << "accepted " << changed;
+            const TChangeOnSecondOpening change(name, c.change, c.whileRead);
+            quorbel::TOutputFile file(out);
+            file.Write([&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge({name}, output); });
+            ADD_FAILURE() << "accepted";
         } catch (const quorbel::EFileChanged& error) {
-            EXPECT_EQ(error.what(), "File " + name + " changed while it was being read");
+            EXPECT_EQ(error.what(), "File " + name + " changed while it was read");
         }
-        close(fd);
+        EXPECT_EQ(TTempFolder::Read(out), "the old result");
     }
 }
 

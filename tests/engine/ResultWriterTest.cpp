@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <random>
 
 using Grid = std::vector<std::vector<std::string>>;
@@ -108,12 +109,16 @@ TEST_F(WriterTest, UnwritableTargetsGiveTheInOutMessages)
     EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
+// The last parameter: temporary files have names, as where the file system
+// has no unnamed ones.
 class WriterFaults : public WriterTest,
-                     public testing::WithParamInterface<std::tuple<TFailingCalls::TCall, int>> {};
+                     public testing::WithParamInterface<std::tuple<TFailingCalls::TCall, int, bool>> {};
 
 TEST_P(WriterFaults, LeaveTheOldFileAndNoTemporaryFile)
 {
-    const auto [call, errorNumber] = GetParam();
+    const auto [call, errorNumber, named] = GetParam();
+    if (named && call == TFailingCalls::TCall::Link)
+        GTEST_SKIP() << "a named temporary file is renamed, not linked";
     std::string big;
     for (int i = 0; i < 100000; ++i)
         big += std::to_string(i) + "\t" + std::to_string(i * 7) + "\n";
@@ -123,11 +128,16 @@ TEST_P(WriterFaults, LeaveTheOldFileAndNoTemporaryFile)
     const std::string target = folder.Write("old.txt", old);
     {
         const TFailingCalls failing(call, errorNumber);
+        std::optional<TNoUnnamedFiles> noUnnamedFiles;
+        if (named)
+            noUnnamedFiles.emplace();
         try {
             quorbel::WriteResult(table, target);
             FAIL() << "no error";
         } catch (const quorbel::EInOutError& error) {
             EXPECT_EQ(error.what(), TFailingCalls::Message(errorNumber));
+            EXPECT_EQ(error.Report(), "File " + target + ": " + TFailingCalls::Message(errorNumber) + " ("
+                                          + quorbel::SystemErrorText(errorNumber) + "). It is unchanged");
         }
     }
     EXPECT_EQ(TTempFolder::Read(target), old);
@@ -140,10 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, WriterFaults,
     testing::Combine(testing::Values(TFailingCalls::TCall::Open, TFailingCalls::TCall::Write,
                                      TFailingCalls::TCall::Fsync, TFailingCalls::TCall::Close,
-                                     TFailingCalls::TCall::Rename),
-                     testing::Values(ENOSPC, EACCES, EIO, EISDIR, EROFS, EDQUOT, EXDEV)),
+                                     TFailingCalls::TCall::Rename, TFailingCalls::TCall::Link),
+                     testing::Values(ENOSPC, EACCES, EIO, EISDIR, EROFS, EDQUOT, EXDEV), testing::Bool()),
     [](const auto& info) {
-        return TFailingCalls::Name(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
+        return TFailingCalls::Name(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param))
+               + (std::get<2>(info.param) ? "_named" : "");
     });
 
 // Random tables of random bytes (no tab, CR or LF in a cell), random titles

@@ -61,10 +61,18 @@ public:
     std::deque<TAnswer> answers;    // one per box; Enter when none is left
     std::vector<QString> fileDialogs;
     std::vector<TBoxSeen> boxes;
+    // Set, the file dialogs run for real, the test acting in them itself,
+    // and what each one gave is kept.
+    bool realFileDialogs = false;
+    std::vector<QStringList> chosen;
 
     QStringList ChooseFiles(QFileDialog& dialog) override
     {
         fileDialogs.push_back(dialog.objectName());
+        if (realFileDialogs) {
+            chosen.push_back(TUserDialogs::ChooseFiles(dialog));
+            return chosen.back();
+        }
         if (files.empty())
             return {};
         QStringList chosen = files.front();
@@ -98,20 +106,29 @@ private:
 
 Q_DECLARE_METATYPE(TAnswer)
 
+// Acts on the first modal window of type T as soon as it shows.
+template <typename T>
+void ActWhenShown(std::function<void(T&)> act)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        poll->stop();
+        act(*shown);
+        poll->deleteLater();
+    });
+    poll->start(5);
+}
+
 // Closes the about window with "OK" as soon as it shows modally, after
 // letting the test look at it.
 inline void CloseAboutWhenShown(std::function<void(TfrmQuorbelAbout&)> inspect = {})
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect] {
-        auto* about = qobject_cast<TfrmQuorbelAbout*>(QApplication::activeModalWidget());
-        if (!about)
-            return;
-        poll->stop();
-        poll->deleteLater();
+    ActWhenShown<TfrmQuorbelAbout>([inspect](TfrmQuorbelAbout& about) {
         if (inspect)
-            inspect(*about);
-        about->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            inspect(about);
+        about.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     });
-    poll->start(5);
 }

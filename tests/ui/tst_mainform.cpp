@@ -1,16 +1,22 @@
 #include "Errors.h"
 #include "FailingCalls.h"
 #include "FakeMemory.h"
+#include "FileArguments.h"
+#include "FileNameField.h"
 #include "ProgramNotice.h"
 #include "ScriptedDialogs.h"
 #include "uQuorbelMainForm.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -19,6 +25,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -42,10 +51,12 @@ private slots:
     void reachesMenuEntriesByAccessKeys_data();
     void reachesMenuEntriesByAccessKeys();
     void setsUpFileDialogs();
-    void openDialogTakesTypedMissingNames();
+    void loadsEveryNameChosenInOpenDialog_data();
+    void loadsEveryNameChosenInOpenDialog();
 
     void loadsFilesLastFirst();
     void loadsDroppedFilesLikeLoad();
+    void loadsFilesNamedOnCommandLine();
     void letsCommandsRunBetweenTwoFiles_data();
     void letsCommandsRunBetweenTwoFiles();
     void keepsColumnWidthsWhenLoadAddsRows();
@@ -62,6 +73,8 @@ private slots:
     void overwritesOnlyOnYes_data();
     void overwritesOnlyOnYes();
     void showsErrorWhenSavingToFolder();
+    void savesIntoFifoOrDeviceAfterYes_data();
+    void savesIntoFifoOrDeviceAfterYes();
     void keepsOldFileWhenSaveFails_data();
     void keepsOldFileWhenSaveFails();
 
@@ -77,6 +90,7 @@ private slots:
     void keysAndScrollBarReachEveryRowOfALargeTable();
     void dragsRowsAnywhereInALargeTable();
     void keepsRowHeightsWithTheirRowsWhileScrolling();
+    void drawsEveryCellTextTwoPixelsIn();
 
     void showsAboutWindowAndDestroysIt();
     void terminatesAtOnce();
@@ -92,6 +106,7 @@ private:
     QStringList Row(int row) const;
     QStringList Labels() const;
     void Type(const QString& keys);
+    QStringList FirstColumn() const;
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<TfrmQuorbelMainForm> window_;
@@ -129,6 +144,95 @@ void DragSection(QHeaderView& header, int from, int to)
         QApplication::sendEvent(port, &move);
     }
     QTest::mouseRelease(port, Qt::LeftButton, {}, end);
+}
+
+// Where the dark ink of a cell's text begins, from the cell's top left
+// corner; the cell's own edges are left out.
+QPoint InkOffset(const QImage& image, const QRect& cell)
+{
+    QPoint first(cell.width(), cell.height());
+    const QRect inside = cell.adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                first.setX(std::min(first.x(), x - cell.left()));
+                first.setY(std::min(first.y(), y - cell.top()));
+            }
+        }
+    }
+    return first;
+}
+
+// Where the ink begins of a text drawn 2 pixels in from the top left corner.
+QPoint InkTwoPixelsIn(const QFont& font, const QString& text)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect().adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.end();
+    return InkOffset(image, image.rect());
+}
+
+// A heading's section in the coordinates of the grid it belongs to.
+QRect SectionRect(const QHeaderView& header, int section)
+{
+    const int start = header.sectionViewportPosition(section);
+    const int size = header.sectionSize(section);
+    const QRect inHeader = header.orientation() == Qt::Horizontal ? QRect(start, 0, size, header.height())
+                                                                  : QRect(0, start, header.width(), size);
+    return inHeader.translated(header.geometry().topLeft());
+}
+
+QAbstractItemView* ShownFileList(const QFileDialog& dialog)
+{
+    for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
+        if (view->isVisible() && (view->objectName() == QLatin1String("listView") ||
+                                  view->objectName() == QLatin1String("treeView")))
+            return view;
+    }
+    return nullptr;
+}
+
+int FileRows(const QFileDialog& dialog)
+{
+    const QAbstractItemView* view = ShownFileList(dialog);
+    return view ? view->model()->rowCount(view->rootIndex()) : 0;
+}
+
+// Clicks a file's row in the dialog's list, with Ctrl to add it to the rows
+// already selected.
+void ClickFile(const QFileDialog& dialog, const QString& name, Qt::KeyboardModifiers modifiers)
+{
+    QAbstractItemView* view = ShownFileList(dialog);
+    const QModelIndexList found = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
+                                                       Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(found.front()).center());
+}
+
+// What a person does in the open dialog: text is typed key by key into the
+// file-name field, where a click puts the caret at the end; <Enter> presses
+// Enter there; <name> clicks a file's row in the list, <+name> Ctrl-clicks it.
+void ActInOpenDialog(QFileDialog& dialog, const QString& steps)
+{
+    QLineEdit* field = FileNameField(dialog);
+    static const QRegularExpression step(QStringLiteral("<Enter>|<(\\+?)([^>]+)>|[^<]+"));
+    for (const QRegularExpressionMatch& match : step.globalMatch(steps)) {
+        if (match.captured() == QLatin1String("<Enter>")) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (match.capturedLength(2) > 0) {
+            ClickFile(dialog, match.captured(2), match.capturedLength(1) > 0 ? Qt::ControlModifier : Qt::NoModifier);
+        } else {
+            if (!field->hasFocus())
+                QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+            QTest::keyClicks(field, match.captured(), Qt::NoModifier, 5);
+        }
+        if (!dialog.isVisible())
+            return;
+    }
 }
 
 }  // namespace
@@ -363,17 +467,100 @@ void MainFormTest::setsUpFileDialogs()
     QVERIFY(save->testOption(QFileDialog::DontUseNativeDialog));
 }
 
-// A typed name that names no file is the load's to report, not the dialog's
-// to refuse.
-void MainFormTest::openDialogTakesTypedMissingNames()
+QStringList MainFormTest::FirstColumn() const
 {
+    QStringList values;
+    if (Titles() == QStringList{"V"}) {
+        for (int row = 0; row < Grid()->model()->rowCount(); ++row)
+            values << Row(row).front();
+    }
+    return values;
+}
+
+void MainFormTest::loadsEveryNameChosenInOpenDialog_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QStringList>("chosen");  // in the data folder
+    QTest::addColumn<QStringList>("read");    // the rows of the table, top to bottom
+    QTest::addColumn<QString>("error");       // %1 the data folder, %2 the system's reason
+    const QString missing = QStringLiteral("Datei %1/nothere.txt kann nicht ge\u00F6ffnet werden. %2.");
+    QTest::newRow("missing last") << R"("b.txt" "nothere.txt"<Enter>)" << QStringList{"b.txt", "nothere.txt"}
+                                  << QStringList{} << missing;
+    QTest::newRow("missing first") << R"("nothere.txt" "a.txt"<Enter>)" << QStringList{"nothere.txt", "a.txt"}
+                                   << QStringList{"a"} << missing;
+    QTest::newRow("outside the filter") << R"("notxt.csv" "a.txt"<Enter>)" << QStringList{"notxt.csv", "a.txt"}
+                                        << QStringList{"a", "csv"} << QString();
+    QTest::newRow("hidden") << R"(".hidden.txt" "a.txt"<Enter>)" << QStringList{".hidden.txt", "a.txt"}
+                            << QStringList{"a", "hidden"} << QString();
+    QTest::newRow("repeated apart") << R"("a.txt" "b.txt" "a.txt"<Enter>)"
+                                    << QStringList{"a.txt", "b.txt", "a.txt"} << QStringList{"a", "b", "a"}
+                                    << QString();
+    QTest::newRow("repeated at once") << R"("b.txt" "b.txt"<Enter>)" << QStringList{"b.txt", "b.txt"}
+                                      << QStringList{"b", "b"} << QString();
+    QTest::newRow("full paths") << R"("%1/a.txt" "%1/a.txt" "%1/a.txt"<Enter>)"
+                                << QStringList{"a.txt", "a.txt", "a.txt"} << QStringList{"a", "a", "a"} << QString();
+    QTest::newRow("clicked, then typed") << R"(<a.txt><+c.txt> "nothere.txt"<Enter>)"
+                                         << QStringList{"a.txt", "c.txt", "nothere.txt"} << QStringList{}
+                                         << missing;
+    QTest::newRow("empty file") << R"("f1.txt" "empty.txt"<Enter>)" << QStringList{"f1.txt", "empty.txt"}
+                                << QStringList{} << QStringLiteral("Listenindex \u00FCberschreitet das Maximum (0)");
+    QTest::newRow("quote left open") << R"("a.txt" "c.txt<Enter>)" << QStringList{"a.txt", "c.txt"}
+                                     << QStringList{"c", "a"} << QString();
+    QTest::newRow("into a folder first") << R"(../sub<Enter>d.txt<Enter>)" << QStringList{"../sub/d.txt"}
+                                         << QStringList{"d"} << QString();
+}
+
+// Through the real dialog, typed and clicked as a person would, who came to
+// the data folder from its parent. The data folder is the fourth row of its
+// parent, as empty.txt is of the data folder: the dialog's own selection
+// once mixed the two up.
+void MainFormTest::loadsEveryNameChosenInOpenDialog()
+{
+    QFETCH(QString, steps);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, read);
+    QFETCH(QString, error);
+    const QDir parent(folder_->path());
+    for (const char* name : {"d0", "d1", "d2", "data", "sub"})
+        QVERIFY(parent.mkdir(name));
+    const QString data = parent.filePath("data");
+    for (const char* name : {"a", "b", "c", "f1"})
+        WriteFile(QStringLiteral("data/%1.txt").arg(name), QByteArray("V\r\n") + name + "\r\n");
+    WriteFile("data/empty.txt", "");
+    WriteFile("data/notxt.csv", "V\r\ncsv\r\n");
+    WriteFile("data/.hidden.txt", "V\r\nhidden\r\n");
+    WriteFile("sub/d.txt", "V\r\nd\r\n");
     Start();
+    dialogs_->realFileDialogs = true;
     auto* open = window_->findChild<QFileDialog*>(QStringLiteral("dlgOpenCasys"));
-    open->setDirectory(folder_->path());
-    open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("missing.txt"));
-    QMetaObject::invokeMethod(open, "accept");
-    QCOMPARE(open->result(), int(QDialog::Accepted));
-    QCOMPARE(open->selectedFiles(), QStringList{folder_->filePath(QStringLiteral("missing.txt"))});
+    open->setDirectory(parent.path());
+    ActWhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        // A step that fails leaves the dialog open; the test goes on to fail
+        // instead of waiting for a person.
+        const auto closeAnyway = qScopeGuard([&dialog] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QTRY_COMPARE(FileRows(dialog), 5);
+        dialog.setDirectory(data);
+        QTRY_COMPARE(FileRows(dialog), 5);
+        ActInOpenDialog(dialog, QString(steps).replace(QLatin1String("%1"), data));
+    });
+    Trigger("acLoadVeri");
+
+    QStringList paths;
+    for (const QString& name : chosen)
+        paths << QDir::cleanPath(data + QLatin1Char('/') + name);
+    QCOMPARE(dialogs_->chosen, std::vector<QStringList>{paths});
+    QTRY_COMPARE(FirstColumn(), read);
+    QStringList errors;
+    for (const TScriptedDialogs::TBoxSeen& box : dialogs_->boxes)
+        errors << box.text;
+    const QString reason = QString::fromStdString(quorbel::SystemErrorText(ENOENT));
+    error.replace(QLatin1String("%1"), data).replace(QLatin1String("%2"), reason);
+    QCOMPARE(errors, error.isEmpty() ? QStringList{} : QStringList{error});
+    // Its completion list went with the dialog.
+    QVERIFY(!FileNameField(*open)->completer()->popup()->isVisible());
 }
 
 void MainFormTest::loadsFilesLastFirst()
@@ -408,6 +595,24 @@ void MainFormTest::loadsDroppedFilesLikeLoad()
     QCOMPARE(Row(0), (QStringList{"2", ""}));
 }
 
+// As the program starts: "quorbel missing.txt first.txt /.../second.txt" from
+// the data folder.
+void MainFormTest::loadsFilesNamedOnCommandLine()
+{
+    const QString second = WriteFile("second.txt", "V\r\nsecond\r\n");
+    WriteFile("first.txt", "V\r\nfirst\r\n");
+    const QString started = QDir::currentPath();
+    const auto goBack = qScopeGuard([&started] { QDir::setCurrent(started); });
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    Start();
+    window_->LoadFilesLater(FileArguments({"quorbel", "missing.txt", "first.txt", second}));
+    QTRY_COMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Datei %1 kann nicht ge\u00F6ffnet werden. %2.")
+                                               .arg(folder_->filePath("missing.txt"),
+                                                    QString::fromStdString(quorbel::SystemErrorText(ENOENT))));
+    QCOMPARE(FirstColumn(), (QStringList{"second", "first"}));
+}
+
 void MainFormTest::letsCommandsRunBetweenTwoFiles_data()
 {
     QTest::addColumn<QString>("command");
@@ -436,10 +641,7 @@ void MainFormTest::letsCommandsRunBetweenTwoFiles()
         QTimer::singleShot(0, window_.get(), [this, command] { Trigger(qPrintable(command)); });
     });
     Trigger("acLoadVeri");
-    QStringList values;
-    for (int row = 0; row < Grid()->model()->rowCount(); ++row)
-        values << Row(row).front();
-    QCOMPARE(values, firstColumn);
+    QCOMPARE(FirstColumn(), firstColumn);
     QCOMPARE(window_->isVisible(), visible);
     QVERIFY(window_->statusBar()->currentMessage().isEmpty());
 }
@@ -687,6 +889,41 @@ void MainFormTest::showsErrorWhenSavingToFolder()
     QCOMPARE(dialogs_->boxes.front().icon, QMessageBox::Critical);
     QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Dateizugriff verweigert."));
     QVERIFY(QFileInfo(folder_->filePath("folder")).isDir());
+}
+
+void MainFormTest::savesIntoFifoOrDeviceAfterYes_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::newRow("FIFO with a reader") << false;
+    QTest::newRow("device that takes all") << true;
+}
+
+// Asked about like a file, then written into, and still what it was.
+void MainFormTest::savesIntoFifoOrDeviceAfterYes()
+{
+    QFETCH(bool, device);
+    if (device && geteuid() != 0)
+        QSKIP("making a device needs root");
+    Start();
+    Load({WriteFile("table.txt", "A\r\n1\r\n")});
+    const QString target = folder_->filePath("target");
+    const QByteArray path = QFile::encodeName(target);
+    QCOMPARE(device ? mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) : mkfifo(path.constData(), 0600), 0);
+    const int reader = device ? -1 : open(path.constData(), O_RDONLY | O_NONBLOCK);
+    dialogs_->files.push_back({target});
+    dialogs_->answers.push_back(PressButton(QStringLiteral("&Ja")));
+    Trigger("acSaveVeri");
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("File exists! Overwrite?"));
+    struct stat status {};
+    QCOMPARE(lstat(path.constData(), &status), 0);
+    QVERIFY(device ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+    if (!device) {
+        char received[64] = {};
+        QCOMPARE(read(reader, received, sizeof received), ssize_t(6));
+        QCOMPARE(QByteArray(received), QByteArray("A\r\n1\r\n"));
+        close(reader);
+    }
 }
 
 void MainFormTest::keepsOldFileWhenSaveFails_data()
@@ -972,6 +1209,32 @@ void MainFormTest::keepsRowHeightsWithTheirRowsWhileScrolling()
     QCOMPARE(labels->sectionSize(1), 24);
     QCOMPARE(labels->sectionSize(3), 50);
     QCOMPARE(labels->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("2"));
+}
+
+// Titles, labels and data alike show their text 2 pixels in from the cell's
+// left and top edges, and editing leaves it there; labels once sat lower than
+// the data of their row.
+void MainFormTest::drawsEveryCellTextTwoPixelsIn()
+{
+    Start();
+    Load({WriteFile("table.txt", "2\r\n1\r\n2\r\n")});
+    // Row 2 shows "2" as its title, its label and its data, none selected.
+    const QModelIndex cell = Grid()->model()->index(1, 0);
+    const QRect data = Grid()->visualRect(cell).translated(Grid()->viewport()->geometry().topLeft());
+    const QPoint twoPixelsIn = InkTwoPixelsIn(Grid()->font(), QStringLiteral("2"));
+    const QImage image = Grid()->grab().toImage();
+    QCOMPARE(InkOffset(image, data), twoPixelsIn);
+    QCOMPARE(InkOffset(image, SectionRect(*Grid()->verticalHeader(), 1)), twoPixelsIn);
+    QCOMPARE(InkOffset(image, SectionRect(*Grid()->horizontalHeader(), 0)), twoPixelsIn);
+
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(cell);
+    Type(QStringLiteral("<F2>"));
+    auto* editor = Grid()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    // No caret among the ink.
+    editor->setReadOnly(true);
+    QCOMPARE(InkOffset(Grid()->grab().toImage(), data), twoPixelsIn);
 }
 
 void MainFormTest::showsAboutWindowAndDestroysIt()

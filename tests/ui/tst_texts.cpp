@@ -1,10 +1,12 @@
 #include "ByteText.h"
 #include "ErrorBoxText.h"
+#include "TypedFileNames.h"
 
 #include <QTest>
 
-// How bytes show on screen, how typed text goes back into a cell, and how
-// the error box words its title and text.
+// How bytes show on screen, how typed text goes back into a cell, how the
+// error box words its title and text, and which files a text typed into the
+// open dialog names.
 class TextsTest : public QObject {
     Q_OBJECT
 
@@ -17,6 +19,10 @@ private slots:
     void titlesErrorBoxAfterProgramFile();
     void endsErrorTextAsSentence_data();
     void endsErrorTextAsSentence();
+    void readsTypedFileNames_data();
+    void readsTypedFileNames();
+    void placesTypedFileNames_data();
+    void placesTypedFileNames();
 };
 
 void TextsTest::showsBytes_data()
@@ -99,6 +105,46 @@ void TextsTest::endsErrorTextAsSentence()
     QFETCH(QByteArray, message);
     QFETCH(QString, text);
     QCOMPARE(ErrorBoxText(std::string_view(message.constData(), std::size_t(message.size()))), text);
+}
+
+void TextsTest::readsTypedFileNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one name with blanks") << "my table.txt" << QStringList{"my table.txt"};
+    QTest::newRow("blanks around it") << "  a.txt " << QStringList{"a.txt"};
+    QTest::newRow("quoted, blanks kept") << R"("a.txt" " b.txt")" << QStringList{"a.txt", " b.txt"};
+    QTest::newRow("text between quoted names") << R"("a.txt" b.txt "c.txt")"
+                                               << QStringList{"a.txt", "b.txt", "c.txt"};
+    QTest::newRow("text before and after") << R"(a.txt "b.txt" c.txt)" << QStringList{"a.txt", "b.txt", "c.txt"};
+    QTest::newRow("quote left open") << R"("a.txt" "b.t)" << QStringList{"a.txt", "b.t"};
+    QTest::newRow("empty quotes") << R"("" "a.txt")" << QStringList{"a.txt"};
+    QTest::newRow("blanks only") << "   " << QStringList{};
+}
+
+void TextsTest::readsTypedFileNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    QCOMPARE(TypedFileNames(text), names);
+}
+
+void TextsTest::placesTypedFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("relative") << "a.txt" << "/nowhere/data/a.txt";
+    QTest::newRow("into another folder") << "../b/a.txt" << "/nowhere/data/../b/a.txt";
+    QTest::newRow("absolute") << "/tmp/a.txt" << "/tmp/a.txt";
+    QTest::newRow("home folder") << "~/a.txt" << QDir::homePath() + "/a.txt";
+    QTest::newRow("tilde starts a name") << "~a.txt" << "/nowhere/data/~a.txt";
+}
+
+void TextsTest::placesTypedFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QCOMPARE(TypedFilePath(name, QDir(QStringLiteral("/nowhere/data"))), path);
 }
 
 QTEST_GUILESS_MAIN(TextsTest)

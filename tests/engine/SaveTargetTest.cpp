@@ -1,0 +1,323 @@
+#include "ChildProcess.h"
+#include "Errors.h"
+#include "FailingCalls.h"
+#include "ResultWriter.h"
+#include "TableFixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const std::string kResult = "A\tB\r\n1\t2\r\n";
+
+struct stat StatusOf(const std::string& path)
+{
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    return status;
+}
+
+std::string FolderOfFile(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+// All a FIFO holds, read without waiting for more.
+std::string Drain(int fd)
+{
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    return bytes;
+}
+
+class SaveTargets : public TableTest {
+protected:
+    void SetUp() override { Load({"A\tB\n1\t2\n"}); }
+
+    // The error's text, or nothing when saved; in a child process under the
+    // user nobody when asked.
+    std::string Save(const std::string& target, bool asNobody = false)
+    {
+        const auto save = [&] {
+            try {
+                quorbel::WriteResult(table, target);
+                return std::string();
+            } catch (const quorbel::EQuorbelError& error) {
+                return std::string(error.what());
+            }
+        };
+        return asNobody ? InChild(true, save) : save();
+    }
+
+    bool TemporaryFilesLeft() const
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Folder())) {
+            if (entry.path().filename().string().starts_with(".quorbel-"))
+                return true;
+        }
+        return false;
+    }
+};
+
+enum class TWho { AnyUser, Root, Nobody };
+
+// Where the name leads and what it is, before saving and after.
+struct TTarget {
+    const char* name;
+    // Root for what needs root to be made; Nobody for saving as a user.
+    TWho who;
+    std::function<std::string(const std::string& folder)> make;
+    std::string error;
+    std::function<void(const std::string& target, const struct stat& before)> check;
+};
+
+// Each target as `>` treats it, but what is replaced is never destroyed.
+TEST_F(SaveTargets, EachKindOfTargetIsWrittenAsTheShellWouldWriteIt)
+{
+    const bool root = geteuid() == 0;
+    chmod(folder.Folder().c_str(), 0755);
+    int reader = -1;
+    const mode_t umaskNow = umask(0);
+    umask(umaskNow);
+    const auto expectCharacterDevice = [](const std::string& target, const struct stat& before) {
+        EXPECT_TRUE(S_ISCHR(StatusOf(target).st_mode));
+        EXPECT_EQ(StatusOf(target).st_rdev, before.st_rdev);
+    };
+    const auto device = [](unsigned minor) {
+        return [minor](const std::string& folder) {
+            const std::string node = folder + "/device";
+            EXPECT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)), 0);
+            return node;
+        };
+    };
+    const TTarget targets[] = {
+        {"new file", TWho::AnyUser, [](const std::string& folder) { return folder + "/new.txt"; }, "",
+         [&](const std::string& target, const struct stat&) {
+             EXPECT_EQ(TTempFolder::Read(target), kResult);
+             EXPECT_EQ(StatusOf(target).st_mode & 07777, 0666 & ~umaskNow);
+         }},
+        {"FIFO with a reader", TWho::AnyUser,
+         [&](const std::string& folder) {
+             const std::string fifo = folder + "/fifo";
+             mkfifo(fifo.c_str(), 0644);
+             reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+             return fifo;
+         },
+         "",
+         [&](const std::string& target, const struct stat&) {
+             EXPECT_TRUE(S_ISFIFO(StatusOf(target).st_mode));
+             EXPECT_EQ(Drain(reader), kResult);
+             close(reader);
+         }},
+        {"device that takes all", TWho::Root, device(3), "", expectCharacterDevice},
+        {"device that is always full", TWho::Root, device(7), "Zu wenig Speicherplatz", expectCharacterDevice},
+        {"file with a second hard link", TWho::AnyUser,
+         [](const std::string& folder) {
+             const std::string file = folder + "/linked.txt";
+             std::ofstream(file) << "old";
+             link(file.c_str(), (folder + "/other name.txt").c_str());
+             return file;
+         },
+         "",
+         [](const std::string& target, const struct stat& before) {
+             const std::string other = FolderOfFile(target) + "/other name.txt";
+             EXPECT_EQ(TTempFolder::Read(target), kResult);
+             EXPECT_EQ(TTempFolder::Read(other), kResult);
+             EXPECT_EQ(StatusOf(target).st_ino, before.st_ino);
+             EXPECT_EQ(StatusOf(other).st_ino, before.st_ino);
+         }},
+        {"dangling symbolic link", TWho::AnyUser,
+         [](const std::string& folder) {
+             const std::string link = folder + "/link";
+             symlink("made.txt", link.c_str());
+             return link;
+         },
+         "",
+         [](const std::string& target, const struct stat&) {
+             EXPECT_TRUE(S_ISLNK(StatusOf(target).st_mode));
+             EXPECT_EQ(TTempFolder::Read(FolderOfFile(target) + "/made.txt"), kResult);
+         }},
+        {"name of 255 bytes", TWho::AnyUser, [](const std::string& folder) { return folder + "/" + std::string(255, 'n'); },
+         "", [](const std::string& target, const struct stat&) { EXPECT_EQ(TTempFolder::Read(target), kResult); }},
+        {"file of another owner", TWho::Root,
+         [](const std::string& folder) {
+             const std::string file = folder + "/theirs.txt";
+             std::ofstream(file) << "old";
+             chown(file.c_str(), kNobody, kNoGroup);
+             chmod(file.c_str(), 0640);
+             return file;
+         },
+         "",
+         [](const std::string& target, const struct stat&) {
+             EXPECT_EQ(TTempFolder::Read(target), kResult);
+             EXPECT_EQ(StatusOf(target).st_uid, kNobody);
+             EXPECT_EQ(StatusOf(target).st_gid, kNoGroup);
+             EXPECT_EQ(StatusOf(target).st_mode & 07777, 0640u);
+         }},
+        {"read-only file of the user", TWho::Nobody,
+         [](const std::string& folder) {
+             chmod(folder.c_str(), 0777);
+             const std::string file = folder + "/read-only.txt";
+             std::ofstream(file) << "old";
+             chown(file.c_str(), kNobody, kNoGroup);
+             chmod(file.c_str(), 0444);
+             return file;
+         },
+         "Dateizugriff verweigert",
+         [](const std::string& target, const struct stat&) { EXPECT_EQ(TTempFolder::Read(target), "old"); }},
+        {"file in a folder the user may not write", TWho::Nobody,
+         [](const std::string& folder) {
+             const std::string file = folder + "/mine.txt";
+             std::ofstream(file) << "old";
+             chown(file.c_str(), kNobody, kNoGroup);
+             return file;
+         },
+         "",
+         [](const std::string& target, const struct stat& before) {
+             EXPECT_EQ(TTempFolder::Read(target), kResult);
+             EXPECT_EQ(StatusOf(target).st_ino, before.st_ino);
+         }},
+        {"file of another owner that the user may write", TWho::Nobody,
+         [](const std::string& folder) {
+             chmod(folder.c_str(), 0777);
+             const std::string file = folder + "/shared.txt";
+             std::ofstream(file) << "old";
+             chmod(file.c_str(), 0666);
+             return file;
+         },
+         "",
+         [](const std::string& target, const struct stat& before) {
+             EXPECT_EQ(TTempFolder::Read(target), kResult);
+             EXPECT_EQ(StatusOf(target).st_ino, before.st_ino);
+             EXPECT_EQ(StatusOf(target).st_uid, 0u);
+         }},
+    };
+    int made = 0;
+    for (const bool named : {false, true}) {
+        std::optional<TNoUnnamedFiles> noUnnamedFiles;
+        if (named)
+            noUnnamedFiles.emplace();
+        for (const TTarget& target : targets) {
+            SCOPED_TRACE(std::string(target.name) + (named ? ", named temporary files" : ""));
+            if (target.who != TWho::AnyUser && !root) {
+                std::printf("skipped without root: %s\n", target.name);
+                continue;
+            }
+            const std::string caseFolder = folder.Path("case" + std::to_string(++made));
+            std::filesystem::create_directory(caseFolder);
+            chmod(caseFolder.c_str(), 0755);
+            const std::string name = target.make(caseFolder);
+            const struct stat before = StatusOf(name);
+            EXPECT_EQ(Save(name, target.who == TWho::Nobody), target.error);
+            target.check(name, before);
+            EXPECT_FALSE(TemporaryFilesLeft());
+        }
+    }
+}
+
+// Writes that fail only into one file, as a full disk under it would.
+class TFailingWritesInto {
+public:
+    explicit TFailingWritesInto(const std::string& file)
+    {
+        inode_ = StatusOf(file).st_ino;
+        quorbel::SystemCalls().write = [](int fd, const void* bytes, size_t size) -> ssize_t {
+            struct stat status {};
+            if (fstat(fd, &status) == 0 && status.st_ino == inode_) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return quorbel::RealSystemCalls().write(fd, bytes, size);
+        };
+    }
+    ~TFailingWritesInto() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
+    TFailingWritesInto(const TFailingWritesInto&) = delete;
+    TFailingWritesInto& operator=(const TFailingWritesInto&) = delete;
+
+private:
+    static inline ino_t inode_;
+};
+
+// A file that is written into fails at one of two steps: while the whole
+// result goes into a copy, the file is as it was; once the copy goes in, the
+// file holds part of it. The report tells which.
+TEST_F(SaveTargets, WritingIntoAFileTellsWhatBecameOfItOnFailure)
+{
+    for (const bool failingIntoTheFile : {false, true}) {
+        SCOPED_TRACE(failingIntoTheFile ? "into the file" : "into the copy");
+        const std::string target = folder.Write("linked.txt", "old");
+        std::filesystem::remove(folder.Path("other.txt"));
+        link(target.c_str(), folder.Path("other.txt").c_str());
+        std::optional<TFailingCalls> failingEverywhere;
+        std::optional<TFailingWritesInto> failingIntoTheTarget;
+        if (failingIntoTheFile)
+            failingIntoTheTarget.emplace(target);
+        else
+            failingEverywhere.emplace(TFailingCalls::TCall::Write, ENOSPC);
+        try {
+            quorbel::WriteResult(table, target);
+            ADD_FAILURE() << "no error";
+        } catch (const quorbel::EInOutError& error) {
+            EXPECT_STREQ(error.what(), "Zu wenig Speicherplatz");
+            EXPECT_EQ(error.Report(), "File " + target + ": Zu wenig Speicherplatz (No space left on device). "
+                                          + (failingIntoTheFile ? "It now holds only part of the result"
+                                                                : "It is unchanged"));
+        }
+        const std::string now = TTempFolder::Read(folder.Path("other.txt"));
+        EXPECT_EQ(now, failingIntoTheFile ? "" : "old");
+        EXPECT_FALSE(TemporaryFilesLeft());
+    }
+}
+
+// SIGINT, SIGTERM and SIGHUP end a save with no temporary file left behind;
+// an unnamed one is not left even by SIGKILL. The old file stays.
+TEST(SavesEndedBySignals, LeaveNoTemporaryFile)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        for (const bool named : {false, true}) {
+            if (signal == SIGKILL && named)
+                continue;
+            SCOPED_TRACE(std::string(strsignal(signal)) + (named ? ", named" : ""));
+            const TTempFolder folder;
+            const std::string target = folder.Write("result.txt", "old");
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                std::optional<TNoUnnamedFiles> noUnnamedFiles;
+                if (named)
+                    noUnnamedFiles.emplace();
+                quorbel::TOutputFile file(target);
+                file.Write([&](quorbel::TOutputBuffer& output) {
+                    output.Append(std::string_view("part of a result"));
+                    output.Flush();
+                    if (write(ready[1], "x", 1) != 1)
+                        _exit(1);
+                    for (;;)
+                        pause();
+                });
+                _exit(0);
+            }
+            close(ready[1]);
+            char told = 0;
+            ASSERT_EQ(read(ready[0], &told, 1), 1);
+            close(ready[0]);
+            EXPECT_EQ(folder.EntryCount(), named ? 2u : 1u) << "no temporary file while writing";
+            kill(child, signal);
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_EQ(folder.EntryCount(), 1u);
+            EXPECT_EQ(TTempFolder::Read(target), "old");
+        }
+    }
+}
+
+}  // namespace
