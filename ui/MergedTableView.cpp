@@ -92,8 +92,8 @@ TMergedTableView::TMergedTableView(TMergedTableModel& model, QWidget* parent) : 
     ShowHeadings();
 }
 
-// Sections of one size throughout, so that millions of rows cost the header
-// nothing per row.
+// Headings of one size until the user resizes them; they neither sort nor
+// select, and a drag moves their row or column (see TSectionDrag).
 void TMergedTableView::SetUpHeader(QHeaderView& header, int sectionSize)
 {
     header.setMinimumSectionSize(kSmallestSection);
@@ -113,7 +113,6 @@ void TMergedTableView::ShowHeadings()
     rowHeights_.clear();
     current_ = anchor_ = extent_ = TCell{};
     ShowRowsFrom(0);
-    ShowCurrent();
     horizontalScrollBar()->setValue(0);
 }
 
@@ -156,8 +155,8 @@ int TMergedTableView::RowsToFill(std::int64_t first) const
 {
     const int height = viewport()->height();
     int rows = 0;
-    for (int covered = 0; covered < height; covered += RowHeight(first + rows))
-        ++rows;
+    for (int covered = 0; covered < height; ++rows)
+        covered += RowHeight(first + rows);
     return std::max(rows, 1);
 }
 

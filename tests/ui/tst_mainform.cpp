@@ -1209,6 +1209,10 @@ void MainFormTest::keepsRowHeightsWithTheirRowsWhileScrolling()
     QCOMPARE(labels->sectionSize(1), 24);
     QCOMPARE(labels->sectionSize(3), 50);
     QCOMPARE(labels->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("2"));
+    // A tall row fills the view from where it starts: the grid shows no row past it, and no gap.
+    labels->resizeSection(5, grid->viewport()->height());
+    QCOMPARE(grid->model()->rowCount(), 6);
+    QCOMPARE(labels->sectionSize(5), grid->viewport()->height());
 }
 
 // Titles, labels and data alike show their text 2 pixels in from the cell's
