@@ -37,12 +37,6 @@ bool TakeOwnerAndMode(int fd, const struct stat& existing)
     return true;
 }
 
-std::string TemporaryFolder()
-{
-    const char* folder = std::getenv("TMPDIR");
-    return folder && *folder ? folder : "/tmp";
-}
-
 void SyncFolder(const std::string& folder)
 {
     const int fd = SystemCalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "LineReader.h"
 #include "MappedRow.h"
+#include "TitleRow.h"
 #include "Titles.h"
 
 #include <algorithm>
@@ -11,66 +12,30 @@ namespace quorbel {
 
 namespace {
 
+constexpr std::string_view kCrLf = "\r\n";
+
 // What the first reading learned of one file that adds rows.
 struct TFilePlan {
     std::string name;
     TFileState state;
-    // The title line as the first reading saw it, by its hash: it may be
-    // gigabytes long.
     std::size_t titleLineHash;
     std::vector<std::int32_t> columns;  // the table column of each file column
+    std::string_view lineEnd;
 };
 
-// The title row as it stands after each file, entry 0 for the label column.
-class TTitleRow {
-public:
-    TTitleRow() : titles_(1) {}
-
-    // Maps the file's titles; a file with rows then widens the table and
-    // lends each column it fills its title's letter case.
-    std::vector<std::int32_t> Append(std::vector<std::string> titles, bool hasRows)
-    {
-        const std::vector<std::string_view> current(titles_.begin(), titles_.end());
-        T2dVariantArrayDouble map = MapTitles(std::move(titles), current);
-        std::vector<std::int32_t>& columns = map.Values.front();
-        if (!hasRows)
-            return {};
-        const std::int32_t width = *std::max_element(columns.begin(), columns.end());
-        if (static_cast<std::size_t>(width) + 1 > titles_.size())
-            titles_.resize(static_cast<std::size_t>(width) + 1);
-        for (std::size_t k = 0; k < columns.size(); ++k)
-            titles_[static_cast<std::size_t>(columns[k])] = std::move(map.ColNames[k]);
-        return columns;
-    }
-
-    std::size_t ColCount() const { return titles_.size(); }
-
-    void Write(TOutputBuffer& output) const
-    {
-        const std::vector<std::string_view> titles(titles_.begin() + 1, titles_.end());
-        WriteCells(titles, output);
-    }
-
-private:
-    std::vector<std::string> titles_;
-};
-
-std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames, TTitleRow& titleRow)
+std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames, TTitleRow& titleRow,
+                                      const TSourceColumn* sourceColumn)
 {
     std::vector<TFilePlan> plans;
-    for (const std::string& name : fileNames) {
-        TLineReader reader(name);
-        std::string_view titleLine;
-        std::vector<std::string_view> fields;
-        // TitleFields cuts the title line, with the rules for titles.
-        if (!reader.Next(titleLine, fields, 0))
-            throw EListError(0, name);
-        std::vector<std::string> titles = NormaliseTitles(TitleFields(titleLine), name);
-        TFilePlan plan{name, reader.File().State(), std::hash<std::string_view>()(titleLine), {}};
-        const bool hasRows = reader.Next(titleLine, fields, 1);
-        plan.columns = titleRow.Append(std::move(titles), hasRows);
-        if (hasRows)
-            plans.push_back(std::move(plan));
+    for (std::size_t i = 0; i < fileNames.size(); ++i) {
+        const std::string& name = fileNames[i];
+        TTitleLine titleLine = ReadTitleLine(name);
+        if (sourceColumn)
+            sourceColumn->RefuseItsTitleAmong(titleLine.titles, name);
+        std::vector<std::int32_t> columns = titleRow.Append(std::move(titleLine.titles), titleLine.hasRows);
+        if (titleLine.hasRows)
+            plans.push_back({name, titleLine.state, titleLine.hash, std::move(columns),
+                             sourceColumn ? sourceColumn->RowEnd(i) : kCrLf});
     }
     return plans;
 }
@@ -102,7 +67,7 @@ void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output
     const std::size_t fieldLimit = plan.columns.size() + 1;
     std::uint64_t rows = 0;
     for (; reader.Next(line, fields, fieldLimit); ++rows) {
-        WriteMappedRow(line, fields, columnFields.ForLine(FieldCount(fields), scratch), output);
+        WriteMappedRow(line, fields, columnFields.ForLine(FieldCount(fields), scratch), output, plan.lineEnd);
         if (progress && rows % 65536 == 65535)
             progress(reader);
     }
@@ -111,11 +76,12 @@ void CopyRows(const TFilePlan& plan, std::size_t colCount, TOutputBuffer& output
 
 }  // namespace
 
-void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& output, const TMergeProgress& progress)
+void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& output, const TMergeProgress& progress,
+                 const TSourceColumn* sourceColumn)
 {
     TTitleRow titleRow;
-    const std::vector<TFilePlan> plans = ReadTitleLines(fileNames, titleRow);
-    titleRow.Write(output);
+    const std::vector<TFilePlan> plans = ReadTitleLines(fileNames, titleRow, sourceColumn);
+    titleRow.Write(output, sourceColumn ? sourceColumn->TitleRowEnd() : kCrLf);
     for (std::size_t i = 0; i < plans.size(); ++i) {
         std::function<void(const TLineReader&)> report;
         if (progress)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OutputFile.h"
+#include "SourceColumn.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +20,10 @@ using TMergeProgress =
 // it reads every title line first, which settles the columns and the final
 // letter case of each title, then copies the rows file by file through each
 // file's column map. A file whose title line or rows vanish between the two
-// readings is refused.
+// readings is refused. With a source column, each row ends in the name of
+// its file, and a file whose titles include the column's own is refused
+// before anything is written.
 void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& output,
-                 const TMergeProgress& progress = {});
+                 const TMergeProgress& progress = {}, const TSourceColumn* sourceColumn = nullptr);
 
 }  // namespace quorbel

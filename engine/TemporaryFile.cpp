@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 
 namespace quorbel {
@@ -34,6 +35,27 @@ std::string ShortName(const std::string& folder)
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 }  // namespace
+
+std::string TemporaryFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : "/tmp";
+}
+
+// Where unnamed files cannot be made, a named one loses its name at once,
+// with the signals that would leave it behind held back meanwhile.
+int UnnamedFile(const std::string& folder)
+{
+    const int fd = SystemCalls().open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || !NoUnnamedFiles(errno))
+        return fd;
+    std::string name = folder + "/.quorbel-XXXXXX";
+    const TSignalsHeld held;
+    const int named = mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        SystemCalls().unlink(name.c_str());
+    return named;
+}
 
 TTemporaryFile::TTemporaryFile(const std::string& folder, mode_t mode) : folder_(folder)
 {

@@ -39,4 +39,12 @@ private:
     std::optional<TRemovedOnSignal> removal_;
 };
 
+// The folder for temporary files: $TMPDIR, or /tmp where that is not set.
+std::string TemporaryFolder();
+
+// A new file in `folder`, open for reading and writing, that no name leads
+// to, so that it vanishes with its last descriptor however the program ends.
+// Returns the descriptor, or -1 with errno set.
+int UnnamedFile(const std::string& folder);
+
 }  // namespace quorbel

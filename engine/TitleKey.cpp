@@ -1,5 +1,6 @@
 #include "TitleKey.h"
 
+#include "CaseFolding.h"
 #include "Utf8.h"
 
 #include <langinfo.h>
@@ -12,16 +13,21 @@
 #include <cstdint>
 #include <cstring>
 #include <cwctype>
+#include <optional>
 #include <vector>
 
 namespace quorbel {
 
 namespace {
 
+// Asked once: the locale is set before the first title is compared.
 bool UsesUtf8()
 {
-    const char* codeset = nl_langinfo(CODESET);
-    return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
+    static const bool utf8 = [] {
+        const char* codeset = nl_langinfo(CODESET);
+        return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
+    }();
+    return utf8;
 }
 
 // Taken from the C.UTF-8 locale rather than the user's, so the mapping is the
@@ -114,12 +120,36 @@ std::string SingleByteKey(std::string_view title)
     return key;
 }
 
+// Folds a key that Utf8Key made: its characters are valid UTF-8, and each
+// stray byte stands behind its 0xFF mark, which it keeps.
+std::string FoldedUtf8Key(std::string_view key)
+{
+    std::string folded;
+    folded.reserve(key.size());
+    while (!key.empty()) {
+        const auto decoded = key.front() == '\xFF' ? std::nullopt : DecodeUtf8(key);
+        if (!decoded) {
+            const std::size_t length = std::min<std::size_t>(key.front() == '\xFF' ? 2 : 1, key.size());
+            folded.append(key.substr(0, length));
+            key.remove_prefix(length);
+            continue;
+        }
+        char32_t characters[3];
+        const std::size_t count = FullCaseFolding(decoded->codePoint, characters);
+        for (std::size_t i = 0; i < count; ++i)
+            AppendUtf8(folded, characters[i]);
+        key.remove_prefix(decoded->length);
+    }
+    return folded;
+}
+
 }  // namespace
 
-std::string TitleKey(std::string_view title)
+std::string TitleKey(std::string_view title) { return UsesUtf8() ? Utf8Key(title) : SingleByteKey(title); }
+
+std::string FoldedTitleKey(std::string_view title)
 {
-    static const bool utf8 = UsesUtf8();
-    return utf8 ? Utf8Key(title) : SingleByteKey(title);
+    return UsesUtf8() ? FoldedUtf8Key(Utf8Key(title)) : SingleByteKey(title);
 }
 
 // A piece ends before a byte that cannot continue a UTF-8 character, so no

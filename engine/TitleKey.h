@@ -17,6 +17,11 @@ namespace quorbel {
 // locale's 8-bit upper-case mapping.
 std::string TitleKey(std::string_view title);
 
+// The key under Unicode's full case folding as well, for telling titles
+// that almost match: "STRASSE" and "Straße" have different keys but the same
+// folded key. In an 8-bit locale, TitleKey itself.
+std::string FoldedTitleKey(std::string_view title);
+
 // The same key piece by piece, for titles too long to have their key copied
 // whole: the pieces, joined, are TitleKey(title).
 class TKeyPieces {

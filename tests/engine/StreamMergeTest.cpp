@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -69,23 +71,54 @@ protected:
     TTempFolder folder;
 };
 
+// Files whose merge tries the rules: line ends, copies, empty titles, long
+// and short lines, NUL, non-ASCII titles, a byte-order mark.
+const std::vector<std::vector<std::string>> kMerges = {
+    {"Temp\tSal\r\n1\t2\r\n", "sal\tO2\n3\t4\n", "TEMP\n5"},
+    {"A\n", "a\tB\n1\t2\n", "B\n"},
+    {"A\ta\tA\n1\t2\t3\t4\n\n5\n", "a (COPY)\tX (Copy)\tX\tx\n1\t2\t3\t4\n"},
+    {"X (Copy)\n0\n", "X (Copy)\tX\tx\n1\n1\t2\t\n1\t2\t\t\n1\t2\t\t4\n\n1\t2\t3"},
+    {"\tx\t\t\n1\t2\t3\t4\t5\n", "Empty column 2\n9\n"},
+    {"a\n\r\rb\r\n\r\n", "A\r\r\n1\r"},
+    {std::string("A\0\tB\n1\0\t\0\n", 11)},
+    {"Temp\tTemp \n1\t2\n", "temp \n3\n"},
+    {"Température\n1\n", "TEMPÉRATURE\tÄnderung\n2\t3\n", "änderung\n4\n"},
+    {"\xEF\xBB\xBFid\tv\n1\t2\n", "id\n3\n"},
+    {"x\n1"},
+};
+
 TEST_F(MergePaths, WriteTheSameBytes)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {"Temp\tSal\r\n1\t2\r\n", "sal\tO2\n3\t4\n", "TEMP\n5"},
-        {"A\n", "a\tB\n1\t2\n", "B\n"},
-        {"A\ta\tA\n1\t2\t3\t4\n\n5\n", "a (COPY)\tX (Copy)\tX\tx\n1\t2\t3\t4\n"},
-        {"X (Copy)\n0\n", "X (Copy)\tX\tx\n1\n1\t2\t\n1\t2\t\t\n1\t2\t\t4\n\n1\t2\t3"},
-        {"\tx\t\t\n1\t2\t3\t4\t5\n", "Empty column 2\n9\n"},
-        {"a\n\r\rb\r\n\r\n", "A\r\r\n1\r"},
-        {std::string("A\0\tB\n1\0\t\0\n", 11)},
-        {"Temp\tTemp \n1\t2\n", "temp \n3\n"},
-        {"Température\n1\n", "TEMPÉRATURE\tÄnderung\n2\t3\n", "änderung\n4\n"},
-        {"\xEF\xBB\xBFid\tv\n1\t2\n", "id\n3\n"},
-        {"x\n1"},
-    };
-    for (const auto& texts : cases)
+    for (const auto& texts : kMerges)
         ExpectSameBytes(texts);
+}
+
+// The source column adds one last column and changes nothing else: each
+// file's rows end in its name, in the order the table holds them, also
+// where a row is too long for the output's buffer.
+TEST_F(MergePaths, SourceColumnIsOneMoreColumn)
+{
+    std::vector<std::vector<std::string>> merges = kMerges;
+    merges.push_back({"A\tB\n1\n", "b\n" + std::string(std::size_t{1} << 18, 'x') + "\n2\n"});
+    for (const auto& texts : merges) {
+        const std::vector<std::string> names = Files(texts);
+        std::vector<std::string> rowNames;
+        for (const std::string& name : names) {
+            const std::string alone = ThroughTheTable({name});
+            const auto lines = std::count(alone.begin(), alone.end(), '\n');
+            rowNames.insert(rowNames.end(), std::max<std::ptrdiff_t>(lines - 1, 0), name);
+        }
+        std::string expected;
+        std::istringstream table(ThroughTheTable(names));
+        std::size_t row = 0;
+        for (std::string line; std::getline(table, line); ++row)
+            expected += line.substr(0, line.size() - 1) + "\t" + (row == 0 ? "From" : rowNames.at(row - 1)) + "\r\n";
+        const quorbel::TSourceColumn sourceColumn("From", names);
+        const std::string streamed = Output("stream.out", [&](quorbel::TOutputBuffer& output) {
+            quorbel::StreamMerge(names, output, {}, &sourceColumn);
+        });
+        EXPECT_EQ(streamed, expected) << testing::PrintToString(texts);
+    }
 }
 
 TEST_F(MergePaths, FailTheSameWay)

@@ -98,6 +98,9 @@ if [ -f "$completion_library" ]; then
     "quorbel-merge -0 --files-from=list.txt a|a.txt"
     "quorbel-merge -- -|-dash.txt"
     "quorbel-merge --unknown=|"
+    "quorbel-merge --source-column |"
+    "quorbel-merge --source-column=|"
+    "quorbel-merge --source-column=File a|a.txt"
   )
   for option in $options; do
     cases+=("quorbel-merge ${option%=}|$option")

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "QuorbelMergeRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,55 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
-
-struct TRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-class QuorbelMerge : public testing::Test {
-protected:
-    TRun Run(const std::string& arguments) { return Shell(std::string(QUORBEL_MERGE) + " " + arguments); }
-
-    // A command line for bash, its standard error caught.
-    TRun Shell(const std::string& commandLine)
-    {
-        const std::string errFile = folder.Path("stderr");
-        const std::string command = "bash -c '" + Quoted(commandLine) + "' 2>" + errFile;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string out;
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, got);
-        const int status = pclose(pipe);
-        return {WEXITSTATUS(status), out, TTempFolder::Read(errFile)};
-    }
-    std::string Input(const std::string& name, const std::string& bytes) { return "'" + folder.Write(name, bytes) + "'"; }
-
-    // A link like /dev/stdout, made here: a fault that replaced it must not
-    // replace the system's.
-    std::string StandardOutputLink()
-    {
-        const std::string link = folder.Path("stdout");
-        std::filesystem::create_symlink("/proc/self/fd/1", link);
-        return link;
-    }
-
-    // Single quotes within single quotes, for the shell.
-    static std::string Quoted(const std::string& text)
-    {
-        std::string quoted;
-        for (const char c : text)
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return quoted;
-    }
-
-    TTempFolder folder;
-};
 
 TEST_F(QuorbelMerge, AppendsFilesInTheOrderGiven)
 {
@@ -112,12 +67,30 @@ TEST_F(QuorbelMerge, UsageForHelpAndWrongArguments)
 {
     const TRun help = Run("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: quorbel-merge [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: quorbel-merge [options] [FILE...]\n", 0), 0u);
     for (const std::string arguments : {"--bogus a.txt", "-o", "", "--files-from", "--files-from=", "-0 a.txt"}) {
         const TRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
         EXPECT_NE(run.err.find("Usage: quorbel-merge"), std::string::npos) << arguments;
+    }
+}
+
+// The version is the project's, as the build names it; it ends the program
+// like --help, whatever else the command line holds, unless an error came
+// first.
+TEST_F(QuorbelMerge, PrintsItsVersion)
+{
+    const std::string version = "quorbel-merge " QUORBEL_VERSION "\n";
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"--version", 0, version},
+        {"--version missing.txt", 0, version},
+        {"--bogus --version", 2, ""},
+    };
+    for (const auto& [arguments, exitCode, out] : cases) {
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, exitCode) << arguments;
+        EXPECT_EQ(run.out, out) << arguments;
     }
 }
 

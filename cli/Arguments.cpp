@@ -1,0 +1,131 @@
+#include "Arguments.h"
+
+#include "SourceColumn.h"
+
+#include <algorithm>
+#include <cstdio>
+
+const char kUsage[] =
+    "Usage: quorbel-merge [options] [FILE...]\n"
+    "       quorbel-merge --report [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]\n"
+    "       quorbel-merge -h | --help | --version\n"
+    "\n"
+    "Merges tab-separated text tables by column title. Each FILE is appended in\n"
+    "the order given, as if loaded on its own: its first line holds the titles,\n"
+    "columns whose titles agree when letter case is ignored share one column, and\n"
+    "new titles become new columns on the right. The result is written with CR LF\n"
+    "line ends, the title row first. A FILE of - is standard input.\n"
+    "\n"
+    "Options:\n"
+    "  -o OUTPUT              write the result to OUTPUT instead of standard output\n"
+    "  --files-from=LIST      merge the files named in LIST, one name a line, where\n"
+    "                         the option stands among the FILEs; - reads the names\n"
+    "                         from standard input. Any number of files, one merge\n"
+    "                         (xargs would split them into several merges)\n"
+    "  -0                     names in LIST end with NUL, not with a line break\n"
+    "  --source-column=NAME   add a last column titled NAME that holds, in each row,\n"
+    "                         the name of its file as given; no title of the files\n"
+    "                         may match NAME, and no file name may hold a tab or\n"
+    "                         line break\n"
+    "  --report               instead of merging, show where the columns would come\n"
+    "                         from, reading only the title lines (see below)\n"
+    "  -h, --help             show this help\n"
+    "  --version              show the program's version\n"
+    "\n"
+    "A regular OUTPUT file is replaced only once the whole result is written, and\n"
+    "keeps its owner, group and mode. A device, a FIFO or /dev/stdout is written\n"
+    "into as the shell's > would; so is a file with further hard links or in a\n"
+    "folder that may not be written, once the whole result stands in a temporary\n"
+    "copy. An input that is the output itself is refused.\n"
+    "\n"
+    "Standard input, read as a FILE, is first copied to an unnamed file in $TMPDIR\n"
+    "(or /tmp), since the merge reads every file twice. It can be read once: as\n"
+    "one FILE, or as one LIST. A name in a LIST is always a file's name.\n"
+    "\n"
+    "The report is plain text in three parts: the files by number, marked where\n"
+    "a file has no rows and so fills no column; a line for each column of the\n"
+    "result, with an x under each file that fills it, its title, and the other\n"
+    "spellings of that title with the numbers of the files that use them; and the\n"
+    "near matches: titles of different columns that differ only by blanks at\n"
+    "either end, a byte-order mark, or letter case that only full case folding\n"
+    "joins (\"STRASSE\" and \"Straße\"). Titles are quoted, long ones cut.\n";
+
+namespace {
+
+int UsageError(const std::string& problem)
+{
+    std::fprintf(stderr, "quorbel-merge: %s\n\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+// The value of an option given as `--name=VALUE` or `--name VALUE`.
+std::optional<std::string> OptionValue(int argc, char** argv, int& i)
+{
+    const std::string argument = argv[i];
+    const auto equals = argument.find('=');
+    if (equals != std::string::npos)
+        return argument.substr(equals + 1);
+    if (++i == argc)
+        return std::nullopt;
+    return argv[i];
+}
+
+// What the options, once all read, do not allow together.
+std::optional<int> Conflicts(const TArguments& arguments)
+{
+    if (arguments.inputs.empty())
+        return UsageError("no input files");
+    if (arguments.listSeparator && std::none_of(arguments.inputs.begin(), arguments.inputs.end(),
+                                                [](const TInput& input) { return input.list; }))
+        return UsageError("option -0 needs --files-from");
+    if (arguments.report && arguments.sourceColumn)
+        return UsageError("--report writes no rows, so it takes no --source-column");
+    if (std::count_if(arguments.inputs.begin(), arguments.inputs.end(),
+                      [](const TInput& input) { return input.name == "-"; })
+        > 1)
+        return UsageError("standard input can be read only once, but - names it twice");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> Parse(int argc, char** argv, TArguments& arguments)
+{
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            arguments.inputs.push_back({argument, false});
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "-h" || argument == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (argument == "--version") {
+            std::puts("quorbel-merge " QUORBEL_VERSION);
+            return 0;
+        } else if (argument == "-o") {
+            if (++i == argc)
+                return UsageError("option -o needs a file name");
+            arguments.output = argv[i];
+        } else if (argument == "--files-from" || argument.starts_with("--files-from=")) {
+            const std::optional<std::string> list = OptionValue(argc, argv, i);
+            if (!list || list->empty())
+                return UsageError("option --files-from needs a file name");
+            arguments.inputs.push_back({*list, true});
+        } else if (argument == "--source-column" || argument.starts_with("--source-column=")) {
+            arguments.sourceColumn = OptionValue(argc, argv, i);
+            if (!arguments.sourceColumn || arguments.sourceColumn->empty())
+                return UsageError("option --source-column needs a column title");
+            if (!quorbel::FitsInACell(*arguments.sourceColumn))
+                return UsageError("the title of --source-column cannot hold a tab or line break");
+        } else if (argument == "--report") {
+            arguments.report = true;
+        } else if (argument == "-0") {
+            arguments.listSeparator = '\0';
+        } else {
+            return UsageError("unknown option " + argument);
+        }
+    }
+    return Conflicts(arguments);
+}

@@ -1,0 +1,103 @@
+#include "NearMatches.h"
+
+#include "TitleKey.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quorbel {
+
+namespace {
+
+constexpr unsigned kAllKinds = kBlanksAtEitherEnd | kByteOrderMark | kFullCaseFolding;
+// Every combination, the smaller ones first.
+constexpr unsigned kByFewestKinds[] = {kBlanksAtEitherEnd,
+                                       kByteOrderMark,
+                                       kFullCaseFolding,
+                                       kBlanksAtEitherEnd | kByteOrderMark,
+                                       kBlanksAtEitherEnd | kFullCaseFolding,
+                                       kByteOrderMark | kFullCaseFolding,
+                                       kAllKinds};
+
+constexpr std::string_view kByteOrderMarkBytes = "\xEF\xBB\xBF";
+constexpr std::string_view kSpace = " ";
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+std::string WithoutByteOrderMarks(std::string_view title)
+{
+    std::string rest;
+    for (std::size_t at; (at = title.find(kByteOrderMarkBytes)) != std::string_view::npos;) {
+        rest.append(title.substr(0, at));
+        title.remove_prefix(at + kByteOrderMarkBytes.size());
+    }
+    return rest.append(title);
+}
+
+std::string_view WithoutBlanksAtEitherEnd(std::string_view title)
+{
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const std::string_view blank : {kSpace, kNoBreakSpace}) {
+            if (title.starts_with(blank)) {
+                title.remove_prefix(blank.size());
+                cut = true;
+            }
+            if (title.ends_with(blank)) {
+                title.remove_suffix(blank.size());
+                cut = true;
+            }
+        }
+    }
+    return title;
+}
+
+// The key of a title with the differences of `kinds` taken away.
+std::string KeyWithout(std::string_view title, unsigned kinds)
+{
+    std::string text(title);
+    if (kinds & kByteOrderMark)
+        text = WithoutByteOrderMarks(text);
+    if (kinds & kBlanksAtEitherEnd)
+        text = std::string(WithoutBlanksAtEitherEnd(text));
+    return kinds & kFullCaseFolding ? FoldedTitleKey(text) : TitleKey(text);
+}
+
+bool AllAgree(std::span<const std::string> titles, const std::vector<std::size_t>& columns, unsigned kinds)
+{
+    const std::string first = KeyWithout(titles[columns.front()], kinds);
+    return std::all_of(columns.begin() + 1, columns.end(),
+                       [&](std::size_t column) { return KeyWithout(titles[column], kinds) == first; });
+}
+
+bool KeptApartByTheRule(std::span<const std::string> titles, const std::vector<std::size_t>& columns)
+{
+    std::unordered_set<std::string> keys;
+    for (const std::size_t column : columns)
+        keys.insert(TitleKey(titles[column]));
+    return keys.size() > 1;
+}
+
+}  // namespace
+
+std::vector<TNearMatch> NearMatches(std::span<const std::string> titles)
+{
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    for (std::size_t column = 0; column < titles.size(); ++column)
+        groups[KeyWithout(titles[column], kAllKinds)].push_back(column);
+    std::vector<TNearMatch> matches;
+    for (auto& group : groups) {
+        std::vector<std::size_t>& columns = group.second;
+        if (columns.size() < 2 || !KeptApartByTheRule(titles, columns))
+            continue;
+        const unsigned* kinds = std::find_if(std::begin(kByFewestKinds), std::end(kByFewestKinds),
+                                             [&](unsigned k) { return AllAgree(titles, columns, k); });
+        matches.push_back({std::move(columns), *kinds});
+    }
+    std::sort(matches.begin(), matches.end(),
+              [](const TNearMatch& a, const TNearMatch& b) { return a.columns.front() < b.columns.front(); });
+    return matches;
+}
+
+}  // namespace quorbel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorbel {
+
+// What titles that almost match differ by, any combination of these.
+enum TNearMatchKind : unsigned {
+    kBlanksAtEitherEnd = 1,  // spaces or no-break spaces
+    kByteOrderMark = 2,      // U+FEFF, anywhere in the title
+    kFullCaseFolding = 4,    // letter case that only full folding joins ("SS", "ß")
+};
+
+// Columns whose titles a reader would take for one, which the title rule
+// keeps apart.
+struct TNearMatch {
+    std::vector<std::size_t> columns;  // indexes into the titles, ascending
+    unsigned kinds;                    // the fewest TNearMatchKind that join them all
+    bool operator==(const TNearMatch&) const = default;
+};
+
+// The groups of titles (one a column) that agree once blanks at either end
+// and byte-order marks are dropped and letter case is fully folded, though
+// the title rule keeps them apart; ordered by their first column. Titles that
+// the rule itself joins count as one: they stand apart only through " (Copy)"
+// marks, which say so themselves.
+std::vector<TNearMatch> NearMatches(std::span<const std::string> titles);
+
+}  // namespace quorbel

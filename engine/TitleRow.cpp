@@ -1,0 +1,48 @@
+#include "TitleRow.h"
+
+#include "Errors.h"
+#include "LineReader.h"
+#include "MappedRow.h"
+#include "Titles.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace quorbel {
+
+TTitleLine ReadTitleLine(const std::string& fileName)
+{
+    TLineReader reader(fileName);
+    std::string_view titleLine;
+    std::vector<std::string_view> fields;
+    // TitleFields cuts the title line, with the rules for titles.
+    if (!reader.Next(titleLine, fields, 0))
+        throw EListError(0, fileName);
+    TTitleLine read{NormaliseTitles(TitleFields(titleLine), fileName), false, reader.File().State(),
+                    std::hash<std::string_view>()(titleLine)};
+    read.hasRows = reader.Next(titleLine, fields, 1);
+    return read;
+}
+
+std::vector<std::int32_t> TTitleRow::Append(std::vector<std::string> titles, bool hasRows)
+{
+    const std::vector<std::string_view> current(titles_.begin(), titles_.end());
+    T2dVariantArrayDouble map = MapTitles(std::move(titles), current);
+    std::vector<std::int32_t>& columns = map.Values.front();
+    if (!hasRows)
+        return {};
+    const std::int32_t width = *std::max_element(columns.begin(), columns.end());
+    if (static_cast<std::size_t>(width) + 1 > titles_.size())
+        titles_.resize(static_cast<std::size_t>(width) + 1);
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        titles_[static_cast<std::size_t>(columns[k])] = std::move(map.ColNames[k]);
+    return columns;
+}
+
+void TTitleRow::Write(TOutputBuffer& output, std::string_view lineEnd) const
+{
+    const std::vector<std::string_view> titles(titles_.begin() + 1, titles_.end());
+    WriteCells(titles, output, lineEnd);
+}
+
+}  // namespace quorbel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "InputFile.h"
+#include "OutputFile.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorbel {
+
+// What the first line of a file tells a merge, read without its rows.
+struct TTitleLine {
+    // The titles as the table names them: empty ones named, repeats marked.
+    std::vector<std::string> titles;
+    // Whether a row follows; a file without rows adds no column.
+    bool hasRows;
+    TFileState state;
+    // The title line by its hash: it may be gigabytes long.
+    std::size_t hash;
+};
+
+// Reads the title line of a file and whether a row follows. A file without
+// a title line is refused.
+TTitleLine ReadTitleLine(const std::string& fileName);
+
+// The title row of a merge as it stands after each file, entry 0 for the
+// label column.
+class TTitleRow {
+public:
+    TTitleRow() : titles_(1) {}
+
+    // Maps the file's titles; a file with rows then widens the table and
+    // lends each column it fills its title's letter case. Returns the table
+    // column of each of the file's titles, nothing for a file without rows.
+    std::vector<std::int32_t> Append(std::vector<std::string> titles, bool hasRows);
+
+    std::size_t ColCount() const { return titles_.size(); }
+    // The titles of the columns from 1 on.
+    std::span<const std::string> Titles() const { return std::span(titles_).subspan(1); }
+
+    // Writes the titles, ended by `lineEnd`.
+    void Write(TOutputBuffer& output, std::string_view lineEnd) const;
+
+private:
+    std::vector<std::string> titles_;
+};
+
+}  // namespace quorbel
