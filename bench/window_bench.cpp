@@ -2,9 +2,14 @@
 //
 // usage: window_bench OUTPUT FILE...
 //
-// Loads the files through the Load command, scrolls to the last row, edits
-// one cell, moves one column and saves to OUTPUT through the Save command,
-// and prints the time of each step and the peak resident memory.
+// Loads the files through the Load command, watching how long the window
+// went without handling events; scrolls to the last row, edits one cell,
+// drags a row and a column by their headings and saves to OUTPUT through the
+// Save command. Then it empties the table, loads again and stops the load
+// with the cancel button halfway through. Prints one line of name=value
+// pairs: seconds of wall and processor time (user and system) for the load,
+// milliseconds for the rest, and the peak resident memory over the input.
+#include "MergedTableModel.h"
 #include "UserDialogs.h"
 #include "uQuorbelMainForm.h"
 
@@ -14,11 +19,16 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -38,6 +48,14 @@ public:
     }
 };
 
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Milliseconds a step takes, the window repainted afterwards.
 template <typename Step>
 double Time(QTableView& view, Step step)
@@ -48,6 +66,62 @@ double Time(QTableView& view, Step step)
     view.viewport()->repaint();
     QApplication::processEvents();
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// The longest time between two ticks of a timer that asks to tick every
+// millisecond: how long the window at most handled no events.
+class TEventGaps {
+public:
+    TEventGaps()
+    {
+        ticks_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        ticks_.start(1);
+    }
+    double LongestMilliseconds() const { return static_cast<double>(longest_) / 1e6; }
+
+private:
+    QTimer ticks_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+void SendMouse(QWidget* port, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, at, port->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &event);
+}
+
+// Drags a heading from the middle of one section past the middle of another.
+void DragSection(QHeaderView& header, int from, int to)
+{
+    const auto centre = [&header](int section, int shift) {
+        const int along = header.sectionViewportPosition(section) + header.sectionSize(section) / 2 + shift;
+        return header.orientation() == Qt::Horizontal ? QPoint(along, header.height() / 2)
+                                                      : QPoint(header.width() / 2, along);
+    };
+    QWidget* port = header.viewport();
+    SendMouse(port, QEvent::MouseButtonPress, centre(from, 0));
+    SendMouse(port, QEvent::MouseMove, centre(to, header.sectionSize(to) / 4));
+    SendMouse(port, QEvent::MouseButtonRelease, centre(to, header.sectionSize(to) / 4));
+}
+
+long long InputBytes(int argc, char** argv)
+{
+    long long bytes = 0;
+    for (int i = 2; i < argc; ++i) {
+        struct stat status {};
+        if (stat(argv[i], &status) == 0)
+            bytes += status.st_size;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -65,23 +139,50 @@ int main(int argc, char** argv)
     window.show();
     auto& view = *window.findChild<QTableView*>(QStringLiteral("sgMergedSummary"));
     QAbstractItemModel& model = *view.model();
+    QAction& load = *window.findChild<QAction*>(QStringLiteral("acLoadVeri"));
+    const auto chooseInputs = [&] {
+        for (int i = 2; i < argc; ++i)
+            dialogs->next << QString::fromLocal8Bit(argv[i]);
+    };
 
-    for (int i = 2; i < argc; ++i)
-        dialogs->next << QString::fromLocal8Bit(argv[i]);
-    const double load = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acLoadVeri"))->trigger(); });
-    const double scroll = Time(view, [&] { view.scrollToBottom(); });
-    const int lastRow = model.rowCount() - 1;
-    const double edit = Time(view, [&] { model.setData(model.index(lastRow, 1), QStringLiteral("edited")); });
-    const double move = Time(view, [&] { view.horizontalHeader()->moveSection(0, 3); });
+    chooseInputs();
+    const double processorBefore = ProcessorSeconds();
+    double gap = 0;
+    const double loaded = Time(view, [&] {
+        const TEventGaps gaps;
+        load.trigger();
+        gap = gaps.LongestMilliseconds();
+    });
+    const double processor = ProcessorSeconds() - processorBefore;
+    const std::int64_t tableRows = static_cast<TMergedTableModel&>(model).TableRows();
+    QScrollBar& rows = *view.verticalScrollBar();
+    const double scroll = Time(view, [&] { rows.setValue(rows.maximum()); });
+    const QModelIndex lastCell = model.index(model.rowCount() - 1, model.columnCount() - 1);
+    const double edit = Time(view, [&] { model.setData(lastCell, QStringLiteral("edited")); });
+    rows.setValue(rows.maximum() / 2);
+    const double rowMove = Time(view, [&] { DragSection(*view.verticalHeader(), 0, 2); });
+    const double columnMove = Time(view, [&] { DragSection(*view.horizontalHeader(), 0, 3); });
     QFile::remove(QString::fromLocal8Bit(argv[1]));
     dialogs->next << QString::fromLocal8Bit(argv[1]);
     const double save = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acSaveVeri"))->trigger(); });
-
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("rows %d, columns %d\n", model.rowCount(), model.columnCount());
-    std::printf("load %.2f s, scroll to last row %.1f ms, edit %.1f ms, move column %.1f ms, save %.2f s, "
-                "peak %ld MB\n",
-                load / 1000, scroll, edit, move, save / 1000, usage.ru_maxrss / 1000);
+    const long long peak = usage.ru_maxrss * 1024LL;
+
+    window.DeleteDataTable();
+    chooseInputs();
+    QElapsedTimer sinceCancel;
+    QTimer::singleShot(static_cast<int>(loaded / 2), [&] {
+        sinceCancel.start();
+        window.findChild<QToolButton*>(QStringLiteral("btCancelLoad"))->click();
+    });
+    load.trigger();
+    const double cancel = sinceCancel.isValid() ? static_cast<double>(sinceCancel.nsecsElapsed()) / 1e6 : -1;
+
+    std::printf("rows=%lld load_s=%.3f load_cpu_s=%.3f gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
+                "row_move_ms=%.1f column_move_ms=%.1f save_s=%.3f peak_mb=%lld input_mb=%lld peak_ratio=%.3f\n",
+                static_cast<long long>(tableRows), loaded / 1000, processor, gap, cancel, scroll, edit, rowMove,
+                columnMove, save / 1000, peak / 1000000, InputBytes(argc, argv) / 1000000,
+                static_cast<double>(peak) / static_cast<double>(InputBytes(argc, argv)));
     return 0;
 }

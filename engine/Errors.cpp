@@ -1,6 +1,7 @@
 #include "Errors.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -52,6 +53,17 @@ std::optional<int> InOutCodeOf(int errorNumber)
     case EDQUOT: return 101;
     default: return std::nullopt;
     }
+}
+
+// Megabytes below ten gigabytes, so that small amounts do not all read "0.0 GB".
+std::string MemoryText(std::uint64_t bytes)
+{
+    char text[32];
+    if (bytes < 10'000'000'000)
+        std::snprintf(text, sizeof text, "%llu MB", static_cast<unsigned long long>((bytes + 500'000) / 1'000'000));
+    else
+        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
 }
 
 }  // namespace
@@ -128,6 +140,17 @@ EFileChanged::EFileChanged(const std::string& fileName)
 
 EInputIsOutput::EInputIsOutput(const std::string& fileName)
     : EQuorbelError(AboutFile(fileName, "input file is output file"))
+{
+}
+
+EOutOfMemory::EOutOfMemory(const std::string& fileName)
+    : EQuorbelError("Memory ran out while reading file " + AbsolutePath(fileName))
+{
+}
+
+ENotEnoughMemory::ENotEnoughMemory(std::uint64_t needed, std::uint64_t available)
+    : EQuorbelError("Loading these files needs about " + MemoryText(needed) + " of memory, but only "
+                    + MemoryText(available) + " is available")
 {
 }
 

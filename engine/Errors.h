@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -73,6 +74,24 @@ public:
 class EFileChanged : public EQuorbelError {
 public:
     explicit EFileChanged(const std::string& fileName);
+};
+
+// Memory ran out while a file was being read.
+class EOutOfMemory : public EQuorbelError {
+public:
+    explicit EOutOfMemory(const std::string& fileName);
+};
+
+// A load refused before it began: the files need more memory than is free.
+class ENotEnoughMemory : public EQuorbelError {
+public:
+    ENotEnoughMemory(std::uint64_t needed, std::uint64_t available);
+};
+
+// The user stopped a load. Not an error: nothing reports it.
+class ELoadStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "load stopped"; }
 };
 
 // An input that is the very file the result goes into, so that reading it

@@ -18,7 +18,7 @@ char* ResizeContentBuffer(char* bytes, std::size_t capacity, const std::string& 
     auto* resized = static_cast<char*>(std::realloc(bytes, capacity + kReadPadding));
     if (!resized) {
         std::free(bytes);
-        throw EFOpenError(fileName, ENOMEM);
+        throw EOutOfMemory(fileName);
     }
     std::memset(resized + capacity, 0, kReadPadding);
     return resized;

@@ -4,7 +4,6 @@
 #include "RowCopy.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace quorbel {
@@ -62,7 +61,7 @@ void TLineReader::MakeRoom(std::size_t size)
     const std::size_t capacity = std::max(needed, std::min(capacity_ * 2, end_ + fileRest + 1));
     auto* grown = static_cast<char*>(std::realloc(buffer_.get(), capacity + kCopyInSlack));
     if (!grown)
-        throw EFOpenError(file_->Name(), ENOMEM);
+        throw EOutOfMemory(file_->Name());
     buffer_.release();
     buffer_.reset(grown);
     capacity_ = capacity;

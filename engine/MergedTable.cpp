@@ -26,14 +26,12 @@ void TMergedTable::SetRowCount(Index count)
     if (count <= fixedRows_)
         fixedRows_ = count - 1;
     if (count <= RowCount()) {
-        rows_.erase(rows_.begin() + (count - 1), rows_.end());
+        rows_.Truncate(static_cast<std::uint64_t>(count - 1));
         return;
     }
     const auto added = static_cast<std::uint64_t>(count - RowCount());
-    const std::size_t segment = segments_.size();
     segments_.push_back(TSegment{});
-    for (std::uint64_t line = 0; line < added; ++line)
-        rows_.push_back(TRowRef{segment, line});
+    rows_.Append(segments_.size() - 1, added);
 }
 
 void TMergedTable::SetFixedCols(Index count)
@@ -60,11 +58,6 @@ void TMergedTable::AddColumns(Index count)
         columns_.push_back(static_cast<ColumnId>(titles_.size()));
         titles_.emplace_back();
     }
-}
-
-std::uint64_t TMergedTable::RowKey(Index r) const
-{
-    return rows_[static_cast<std::size_t>(r - 1)].Key();
 }
 
 const std::string* TMergedTable::EditedCell(Index r, ColumnId column) const
@@ -97,7 +90,7 @@ std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& s
 {
     if (const std::string* edited = EditedCell(r, column))
         return *edited;
-    return LoadedCell(rows_[static_cast<std::size_t>(r - 1)], column, scratch);
+    return LoadedCell(Row(r), column, scratch);
 }
 
 std::string_view TMergedTable::CellView(Index c, Index r, TRowScratch& scratch) const
@@ -149,7 +142,7 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
             cells.push_back(titles_[column]);
         return;
     }
-    const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
+    const TRowRef row = Row(r);
     const TSegment& segment = segments_[row.Segment()];
     scratch.fields.clear();
     if (segment.file)
@@ -171,9 +164,9 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
 
 bool TMergedTable::RowLine(Index r, std::string_view& line, const TColumnFields*& fields, TLineMaps& maps) const
 {
-    const TRowRef& row = rows_[static_cast<std::size_t>(r - 1)];
+    const TRowRef row = Row(r);
     const TSegment& segment = segments_[row.Segment()];
-    if (!segment.file || (!editedRows_.empty() && editedRows_.count(RowKey(r)) != 0))
+    if (!segment.file || (!editedRows_.empty() && editedRows_.count(row.Key()) != 0))
         return false;
     if (maps.bySegment.size() <= row.Segment())
         maps.bySegment.resize(segments_.size());
@@ -186,7 +179,14 @@ bool TMergedTable::RowLine(Index r, std::string_view& line, const TColumnFields*
     }
     if (known->Size() + 1 != columns_.size())
         return false;
-    line = segment.file->Line(segment.firstLine + row.Line());
+    const TTextFile& file = *segment.file;
+    const std::uint64_t lineNumber = segment.firstLine + row.Line();
+    const bool next = maps.lastSegment == row.Segment() && maps.lastLine + 1 == lineNumber;
+    const std::uint64_t start = next ? file.NextLineStart(maps.lastStart) : file.LineStart(lineNumber);
+    maps.lastSegment = row.Segment();
+    maps.lastLine = lineNumber;
+    maps.lastStart = start;
+    line = file.LineAt(start);
     fields = &*known;
     return true;
 }
@@ -209,18 +209,14 @@ void TMergedTable::MoveRow(Index from, Index to)
     const Index count = RowCount();
     if (from < first || to < first || from >= count || to >= count || from == to)
         return;
-    const auto row = [this](Index r) { return rows_.begin() + (r - 1); };
-    if (from < to)
-        std::rotate(row(from), row(from) + 1, row(to) + 1);
-    else
-        std::rotate(row(to), row(from), row(from) + 1);
+    rows_.Move(static_cast<std::uint64_t>(from - 1), static_cast<std::uint64_t>(to - 1));
 }
 
 // Drops every file and edit, so no text of the old content can show again
 // when the table grows.
 void TMergedTable::DeleteDataTable()
 {
-    rows_.clear();
+    rows_.Clear();
     segments_.clear();
     editedCells_.clear();
     editedRows_.clear();
@@ -255,11 +251,8 @@ void TMergedTable::WriteSingleFileToStringGrid(T2dVariantArrayString block)
     }
     TSegment segment{values.File(), values.FirstLine(), first,
                      values.Fields().Gathered(std::span<const std::size_t>(blockColumnOfId))};
-    const std::size_t segmentIndex = segments_.size();
     segments_.push_back(std::move(segment));
-    rows_.reserve(rows_.size() + rowCount);
-    for (std::size_t i = 0; i < rowCount; ++i)
-        rows_.push_back(TRowRef{segmentIndex, i});
+    rows_.Append(segments_.size() - 1, rowCount);
     if (RowCount() > 1)
         fixedRows_ = 1;
     if (ColCount() > 1)

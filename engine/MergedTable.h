@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileBlock.h"
+#include "RowRuns.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +28,7 @@ public:
     TMergedTable();
 
     Index ColCount() const { return static_cast<Index>(columns_.size()); }
-    Index RowCount() const { return static_cast<Index>(rows_.size()) + 1; }
+    Index RowCount() const { return static_cast<Index>(rows_.Count()) + 1; }
     Index FixedCols() const { return fixedCols_; }
     Index FixedRows() const { return fixedRows_; }
 
@@ -55,9 +56,13 @@ public:
     // For writing many rows fast: the line that row r was loaded from and,
     // for each column position from 1 on, which field of that line it shows.
     // Rows with edits or without a file have no such line and are read with
-    // RowCells. The maps are worked out once per block.
+    // RowCells. The maps are worked out once per block, and a row that
+    // follows the last one's line in its file is found from there.
     struct TLineMaps {
         std::vector<std::optional<TColumnFields>> bySegment;
+        std::size_t lastSegment = SIZE_MAX;
+        std::uint64_t lastLine = 0;
+        std::uint64_t lastStart = 0;
     };
     bool RowLine(Index r, std::string_view& line, const TColumnFields*& fields, TLineMaps& maps) const;
 
@@ -75,7 +80,8 @@ private:
     using ColumnId = std::uint32_t;
 
     // Rows appended together: one file block, or empty rows added by
-    // growing the row count (no file, no labels).
+    // growing the row count (no file, no labels). Rows refer to them by
+    // their place in segments_.
     struct TSegment {
         std::shared_ptr<const TTextFile> file;
         std::size_t firstLine = 0;
@@ -87,6 +93,7 @@ private:
     class TRowRef {
     public:
         TRowRef(std::size_t segment, std::uint64_t line) : bits_((std::uint64_t{segment} << 40) | line) {}
+        explicit TRowRef(TRowRuns::TRow row) : TRowRef(row.segment, row.line) {}
         std::size_t Segment() const { return static_cast<std::size_t>(bits_ >> 40); }
         std::uint64_t Line() const { return bits_ & ((std::uint64_t{1} << 40) - 1); }
         std::uint64_t Key() const { return bits_; }
@@ -107,7 +114,8 @@ private:
         }
     };
 
-    std::uint64_t RowKey(Index r) const;
+    TRowRef Row(Index r) const { return TRowRef(rows_.At(static_cast<std::uint64_t>(r - 1))); }
+    std::uint64_t RowKey(Index r) const { return Row(r).Key(); }
     TCellKey CellKey(Index r, ColumnId column) const { return {RowKey(r), column}; }
     const std::string* EditedCell(Index r, ColumnId column) const;
     std::string_view LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const;
@@ -117,7 +125,7 @@ private:
 
     std::vector<ColumnId> columns_;
     std::vector<std::string> titles_;  // by column id; titles_[0] is the corner cell
-    std::vector<TRowRef> rows_;        // rows 1 to RowCount - 1
+    TRowRuns rows_;                    // rows 1 to RowCount - 1
     std::vector<TSegment> segments_;
     std::unordered_map<TCellKey, std::string, TCellKeyHash> editedCells_;
     std::unordered_set<std::uint64_t> editedRows_;

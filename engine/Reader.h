@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Errors.h"
 #include "FileBlock.h"
+#include "LoadMemory.h"
 #include "MergedTable.h"
 #include "TextFile.h"
 
@@ -26,33 +28,46 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
 
 // What a load tells the window while it runs.
 struct TLoadObserver {
-    // Reading file number `file` (from 1, in reading order) of `files`.
-    std::function<void(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total)> reading;
+    // Before the first file: the bytes of all files together.
+    std::function<void(std::uint64_t bytes)> starting;
+    // Reading file number `file` (from 1, in reading order) of `files`, `done`
+    // of its `total` bytes; false stops the load. Called from the thread that
+    // reads the file.
+    std::function<bool(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total)> reading;
     // A file has been appended.
     std::function<void()> appended;
 };
 
 // Reads and appends each file, last name first, through the target's
 // GetFileOfList and WriteSingleFileToStringGrid; an error ends the load and
-// leaves what was appended. The names are the load's own copy, so nothing
-// that runs in between (another load, say) changes which files it reads.
+// leaves what was appended, and so does a stop, quietly. The names are the
+// load's own copy, so nothing that runs in between (another load, say)
+// changes which files it reads. A load that needs more memory than the
+// system has free is refused before it begins.
 template <typename TTarget>
 void LoadFiles(TTarget& target, std::vector<std::string> fileNames, const TLoadObserver& observer = {})
 {
+    const TLoadNeeds needs = LoadNeeds(fileNames);
+    CheckMemory(needs);
+    if (observer.starting)
+        observer.starting(needs.bytes);
     const std::size_t count = fileNames.size();
-    for (std::size_t i = count; i-- > 0;) {
-        TReadProgress progress;
-        if (observer.reading) {
-            const std::size_t number = count - i;
-            progress = [&observer, number, count](std::uint64_t done, std::uint64_t total) {
-                observer.reading(number, count, done, total);
-            };
+    try {
+        for (std::size_t i = count; i-- > 0;) {
+            TReadProgress progress;
+            if (observer.reading) {
+                const std::size_t number = count - i;
+                progress = [&observer, number, count](std::uint64_t done, std::uint64_t total) {
+                    return observer.reading(number, count, done, total);
+                };
+            }
+            T2dVariantArrayString block;
+            target.GetFileOfList(fileNames[i], block, 1, 2, progress);
+            target.WriteSingleFileToStringGrid(std::move(block));
+            if (observer.appended)
+                observer.appended();
         }
-        T2dVariantArrayString block;
-        target.GetFileOfList(fileNames[i], block, 1, 2, progress);
-        target.WriteSingleFileToStringGrid(std::move(block));
-        if (observer.appended)
-            observer.appended();
+    } catch (const ELoadStopped&) {
     }
 }
 

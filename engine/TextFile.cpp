@@ -1,6 +1,8 @@
 #include "TextFile.h"
 
+#include "Errors.h"
 #include "InputFile.h"
+#include "LineBreaks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,96 +12,78 @@ namespace quorbel {
 
 namespace {
 
-constexpr std::size_t kReadChunk = std::size_t{16} << 20;
+// Each piece is cut into lines while it is still in the processor's cache.
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 constexpr std::size_t kGrowth = std::size_t{1} << 20;
 
 }  // namespace
 
-TTextFile::TTextFile(std::unique_ptr<char, FreeBytes> bytes, std::size_t size)
-    : bytes_(std::move(bytes)), size_(size)
+TTextFile::TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index)
+    : bytes_(std::move(bytes)), size_(size), index_(std::move(index))
 {
-    std::memset(bytes_.get() + size_, 0, kReadPadding);
-    IndexLines();
+    std::memset(bytes_.Data() + size_, 0, kReadPadding);
 }
 
 // Reads until the end of the file, not just the size seen at opening: a file
 // that grows meanwhile is read as far as it has grown, one that shrinks as far
-// as it still goes; either way every byte kept is a byte the file held.
-std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName,
-                                                 const TReadProgress& progress)
+// as it still goes; either way every byte kept is a byte the file held. The
+// buffer is sized from the file, one byte more, so the end shows without
+// growing it.
+std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName, const TReadProgress& progress)
 {
-    TInputFile file(fileName);
-    // One byte more than the file holds, so the end shows without a copy.
-    std::size_t capacity = file.Size() + 1;
-    std::unique_ptr<char, FreeBytes> bytes(ResizeContentBuffer(nullptr, capacity, fileName));
-    std::size_t size = 0;
-    for (;;) {
-        if (size == capacity) {
-            capacity += std::max(capacity / 2, kGrowth);
-            bytes.reset(ResizeContentBuffer(bytes.release(), capacity, fileName));
+    try {
+        TInputFile file(fileName);
+        TByteBuffer bytes(file.Size() + 1);
+        TLineIndex index;
+        std::uint64_t size = 0;
+        for (;;) {
+            if (size == bytes.Capacity())
+                bytes.Grow(bytes.Capacity() + std::max(bytes.Capacity() / 2, kGrowth));
+            const std::size_t got = file.ReadSome(bytes.Data() + size, std::min(bytes.Capacity() - size, kReadChunk));
+            if (got == 0)
+                break;
+            size += got;
+            index.Scan(bytes.Data(), size, false);
+            if (progress && !progress(size, std::max<std::uint64_t>(size, file.Size())))
+                throw ELoadStopped();
         }
-        const std::size_t got = file.ReadSome(bytes.get() + size, std::min(capacity - size, kReadChunk));
-        if (got == 0)
-            break;
-        size += got;
-        if (progress)
-            progress(size, std::max(size, file.Size()));
+        index.Scan(bytes.Data(), size, true);
+        return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), size, std::move(index)));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(fileName);
     }
-    return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), size));
 }
 
 std::shared_ptr<const TTextFile> TTextFile::FromBytes(std::string_view text)
 {
-    std::unique_ptr<char, FreeBytes> bytes(static_cast<char*>(std::malloc(text.size() + kReadPadding)));
-    if (!bytes)
-        throw std::bad_alloc();
-    std::memcpy(bytes.get(), text.data(), text.size());
-    return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), text.size()));
+    TByteBuffer bytes(text.size());
+    std::memcpy(bytes.Data(), text.data(), text.size());
+    TLineIndex index;
+    index.Scan(bytes.Data(), text.size(), true);
+    return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), text.size(), std::move(index)));
 }
 
-// Finds line breaks with memchr for LF and CR separately, each search
-// repeated only once passed, so files without CR pay for one scan of it.
-void TTextFile::IndexLines()
+std::uint64_t TTextFile::LineStart(std::size_t index) const
 {
-    const char* begin = bytes_.get();
-    const char* end = begin + size_;
-    auto find = [end](const char* from, char wanted) {
-        const void* hit = std::memchr(from, wanted, static_cast<std::size_t>(end - from));
-        return hit ? static_cast<const char*>(hit) : end;
-    };
-    const char* position = begin;
-    const char* nextLf = find(begin, '\n');
-    const char* nextCr = find(begin, '\r');
-    while (position < end) {
-        lineStarts_.push_back(static_cast<std::uint64_t>(position - begin));
-        if (nextLf < position)
-            nextLf = find(position, '\n');
-        if (nextCr < position)
-            nextCr = find(position, '\r');
-        const char* lineBreak = std::min(nextLf, nextCr);
-        if (lineBreak == end) {
-            position = end;
-            break;
-        }
-        const bool crLf = *lineBreak == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n';
-        position = lineBreak + (crLf ? 2 : 1);
-    }
-    lineStarts_.push_back(static_cast<std::uint64_t>(position - begin));
+    auto [start, skip] = index_.Locate(index);
+    for (; skip > 0; --skip)
+        start = NextLineStart(start);
+    return start;
 }
 
-std::string_view TTextFile::Line(std::size_t index) const
+std::string_view TTextFile::LineAt(std::uint64_t start) const
 {
-    const std::size_t start = lineStarts_[index];
-    std::size_t end = lineStarts_[index + 1];
-    const char* bytes = bytes_.get();
-    if (end > start && bytes[end - 1] == '\n') {
-        --end;
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
-    } else if (end > start && bytes[end - 1] == '\r') {
-        --end;
-    }
-    return {bytes + start, end - start};
+    const char* begin = bytes_.Data() + start;
+    return {begin, static_cast<std::size_t>(FindLineBreak(begin, bytes_.Data() + size_) - begin)};
+}
+
+std::uint64_t TTextFile::NextLineStart(std::uint64_t start) const
+{
+    const char* end = bytes_.Data() + size_;
+    const char* lineBreak = FindLineBreak(bytes_.Data() + start, end);
+    if (lineBreak == end)
+        return size_;
+    return static_cast<std::uint64_t>(AfterLineBreak(lineBreak, end) - bytes_.Data());
 }
 
 }  // namespace quorbel

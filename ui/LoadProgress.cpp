@@ -1,30 +1,56 @@
 #include "LoadProgress.h"
 
-#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-constexpr qint64 kQuietMilliseconds = 500;
+constexpr std::int64_t kQuietMilliseconds = 500;
+// Before this, too little has been read for the rate to mean much.
+constexpr std::int64_t kEstimateAfterMilliseconds = 2000;
+
+QString TimeText(double seconds)
+{
+    if (seconds < 90)
+        return QStringLiteral("%1 s").arg(std::max(1, static_cast<int>(std::ceil(seconds))));
+    return QStringLiteral("%1 min").arg(static_cast<int>(std::ceil(seconds / 60)));
+}
 
 }  // namespace
 
-TLoadProgress::TLoadProgress(QStatusBar& bar) : bar_(bar)
+void TLoadProgress::Starting(std::uint64_t bytes)
 {
-    clock_.start();
+    allBytes_ = bytes;
 }
 
-TLoadProgress::~TLoadProgress()
+bool TLoadProgress::Reading(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total)
 {
-    bar_.clearMessage();
+    file_ = file;
+    files_ = files;
+    done_ = done;
+    total_ = total;
+    return !stopped_;
 }
 
-// Only the status bar repaints here: handling other events in the middle of
-// a file would let commands run against a half-read load.
-void TLoadProgress::Reading(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total)
+void TLoadProgress::Appended()
 {
-    if (clock_.elapsed() < kQuietMilliseconds)
-        return;
-    const std::uint64_t percent = total == 0 ? 100 : done * 100 / total;
-    bar_.showMessage(QStringLiteral("Reading file %1 of %2: %3 %").arg(file).arg(files).arg(percent));
-    bar_.repaint();
+    appendedBytes_ += total_.exchange(0);
+    done_ = 0;
+}
+
+QString TLoadProgress::Text(std::int64_t elapsed) const
+{
+    if (elapsed < kQuietMilliseconds || file_ == 0)
+        return {};
+    const std::uint64_t total = total_;
+    const std::uint64_t percent = total == 0 ? 100 : done_ * 100 / total;
+    QString text = QStringLiteral("Reading file %1 of %2: %3 %").arg(file_).arg(files_).arg(percent);
+    // The files may have grown since the load began; what is read counts.
+    const std::uint64_t read = appendedBytes_ + done_;
+    const std::uint64_t all = std::max<std::uint64_t>(allBytes_, read);
+    if (elapsed >= kEstimateAfterMilliseconds && read > 0 && read < all) {
+        const double left = static_cast<double>(all - read) / static_cast<double>(read) * elapsed / 1000;
+        text += QStringLiteral(", about %1 left").arg(TimeText(left));
+    }
+    return text;
 }

@@ -1,26 +1,38 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-class QStatusBar;
-
-// Tells in the status bar how far a long load has come; a load that ends
-// within half a second shows nothing, and the bar is empty when it ends.
+// How far one load has come, told by the thread that reads and read by the
+// window's, which shows it in the status bar; and whether the user has
+// stopped it.
 class TLoadProgress {
 public:
-    explicit TLoadProgress(QStatusBar& bar);
-    ~TLoadProgress();
-    TLoadProgress(const TLoadProgress&) = delete;
-    TLoadProgress& operator=(const TLoadProgress&) = delete;
-
+    // Before the first file: the bytes of all files together.
+    void Starting(std::uint64_t bytes);
     // File number `file` (from 1, in reading order) of `files`, `done` of
-    // its `total` bytes read.
-    void Reading(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total);
+    // its `total` bytes read. Safe from any thread; false once stopped.
+    bool Reading(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total);
+    // The file being read has been appended.
+    void Appended();
+
+    void Stop() { stopped_ = true; }
+    bool Stopped() const { return stopped_; }
+
+    // What the status bar says `elapsed` milliseconds after the load began:
+    // nothing for the first half second, then the file and its share and,
+    // once the load has run for a while, about how long it has left.
+    QString Text(std::int64_t elapsed) const;
 
 private:
-    QStatusBar& bar_;
-    QElapsedTimer clock_;
+    std::atomic<bool> stopped_ = false;
+    std::atomic<std::size_t> file_ = 0;
+    std::atomic<std::size_t> files_ = 0;
+    std::atomic<std::uint64_t> done_ = 0;
+    std::atomic<std::uint64_t> total_ = 0;
+    std::atomic<std::uint64_t> allBytes_ = 0;
+    std::atomic<std::uint64_t> appendedBytes_ = 0;
 };

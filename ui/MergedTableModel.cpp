@@ -3,18 +3,12 @@
 #include "ByteText.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
 // A cell shows at most this many bytes: they make a line wider than any
 // screen, and laying out a cell of a gigabyte would bring the window down.
 constexpr std::size_t kShownBytes = 4096;
-
-int ShownCount(quorbel::TMergedTable::Index count, quorbel::TMergedTable::Index fixed)
-{
-    return static_cast<int>(std::min<quorbel::TMergedTable::Index>(count - fixed, INT_MAX));
-}
 
 // A tab or line break in a cell would split it when the saved file is read
 // back, so each becomes a blank.
@@ -43,8 +37,13 @@ TMergedTableModel::TMergedTableModel(quorbel::TMergedTable& table, QObject* pare
 
 TMergedTableModel::TShape TMergedTableModel::TableShape() const
 {
-    return {ShownCount(table_.RowCount(), table_.FixedRows()), ShownCount(table_.ColCount(), table_.FixedCols()),
-            table_.FixedRows(), table_.FixedCols()};
+    TShape shape;
+    shape.fixedRows = table_.FixedRows();
+    shape.fixedCols = table_.FixedCols();
+    shape.tableRows = table_.RowCount() - shape.fixedRows;
+    shape.columns = static_cast<int>(std::min<std::int64_t>(table_.ColCount() - shape.fixedCols, INT_MAX));
+    shape.rows = static_cast<int>(std::clamp<std::int64_t>(shape.tableRows - first_, 0, windowRows_));
+    return shape;
 }
 
 // The table only grows between two emptyings, so growth arrives as inserted
@@ -52,12 +51,15 @@ TMergedTableModel::TShape TMergedTableModel::TableShape() const
 // changed the shape resets them.
 void TMergedTableModel::TableReshaped()
 {
-    const TShape now = TableShape();
-    if (now.fixedRows != shown_.fixedRows || now.fixedCols != shown_.fixedCols || now.rows < shown_.rows ||
+    const std::int64_t tableRows = shown_.tableRows;
+    TShape now = TableShape();
+    if (now.fixedRows != shown_.fixedRows || now.fixedCols != shown_.fixedCols || now.tableRows < shown_.tableRows ||
         now.columns < shown_.columns) {
         beginResetModel();
-        shown_ = now;
+        first_ = 0;
+        shown_ = TableShape();
         endResetModel();
+        emit tableRowsChanged();
         return;
     }
     if (now.columns > shown_.columns) {
@@ -70,8 +72,43 @@ void TMergedTableModel::TableReshaped()
         shown_.rows = now.rows;
         endInsertRows();
     }
+    shown_.tableRows = now.tableRows;
     if (HasTitleRow())
         emit headerDataChanged(Qt::Horizontal, 0, shown_.columns - 1);
+    if (now.tableRows != tableRows)
+        emit tableRowsChanged();
+}
+
+void TMergedTableModel::SetRowWindow(std::int64_t first, int rows)
+{
+    first = std::clamp<std::int64_t>(first, 0, shown_.tableRows);
+    windowRows_ = std::max(rows, 0);
+    const bool moved = first != first_;
+    const int count = static_cast<int>(std::clamp<std::int64_t>(shown_.tableRows - first, 0, windowRows_));
+    if (count < shown_.rows) {
+        beginRemoveRows({}, count, shown_.rows - 1);
+        shown_.rows = count;
+        endRemoveRows();
+    }
+    first_ = first;
+    if (count > shown_.rows) {
+        beginInsertRows({}, shown_.rows, count - 1);
+        shown_.rows = count;
+        endInsertRows();
+    }
+    if (moved)
+        WindowChanged(first_, first_ + shown_.rows - 1);
+}
+
+// Tells the views that table rows from `from` to `to` show other cells.
+void TMergedTableModel::WindowChanged(std::int64_t from, std::int64_t to)
+{
+    const int top = static_cast<int>(std::max<std::int64_t>(from - first_, 0));
+    const int bottom = static_cast<int>(std::min<std::int64_t>(to - first_, shown_.rows - 1));
+    if (top > bottom || shown_.columns == 0)
+        return;
+    emit dataChanged(index(top, 0), index(bottom, shown_.columns - 1), {Qt::DisplayRole, Qt::EditRole});
+    emit headerDataChanged(Qt::Vertical, top, bottom);
 }
 
 int TMergedTableModel::rowCount(const QModelIndex& parent) const
@@ -84,9 +121,14 @@ int TMergedTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : shown_.columns;
 }
 
-std::string TMergedTableModel::CellBytes(const QModelIndex& index) const
+std::string TMergedTableModel::CellBytes(std::int64_t row, int column) const
 {
-    return table_.Cell(index.column() + shown_.fixedCols, index.row() + shown_.fixedRows);
+    return table_.Cell(column + shown_.fixedCols, row + shown_.fixedRows);
+}
+
+QString TMergedTableModel::CellText(std::int64_t row, int column) const
+{
+    return TextOfBytes(CellBytes(row, column));
 }
 
 QString TMergedTableModel::ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const
@@ -99,17 +141,16 @@ QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const auto c = index.column() + shown_.fixedCols;
-    const auto r = index.row() + shown_.fixedRows;
+    const std::int64_t row = first_ + index.row();
     switch (role) {
     case Qt::DisplayRole:
-        return ShownText(c, r);
+        return ShownText(index.column() + shown_.fixedCols, row + shown_.fixedRows);
     case Qt::EditRole:
-        return TextOfBytes(CellBytes(index));
+        return CellText(row, index.column());
     case Latin1Role:
-        return !IsUtf8(CellBytes(index));
+        return !IsUtf8(CellBytes(row, index.column()));
     case SizeRole:
-        return qulonglong{table_.CellSize(c, r)};
+        return qulonglong{table_.CellSize(index.column() + shown_.fixedCols, row + shown_.fixedRows)};
     default:
         return {};
     }
@@ -120,7 +161,7 @@ bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value,
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::EditRole && role != Latin1Role))
         return false;
     const std::string bytes = BytesOfText(WithoutBreaks(value.toString()), role == Latin1Role);
-    table_.SetCell(index.column() + shown_.fixedCols, index.row() + shown_.fixedRows, bytes);
+    table_.SetCell(index.column() + shown_.fixedCols, first_ + index.row() + shown_.fixedRows, bytes);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
@@ -131,7 +172,7 @@ QVariant TMergedTableModel::headerData(int section, Qt::Orientation orientation,
         return {};
     if (orientation == Qt::Horizontal)
         return HasTitleRow() ? ShownText(section + shown_.fixedCols, 0) : QVariant();
-    return HasLabelColumn() ? ShownText(0, section + shown_.fixedRows) : QVariant();
+    return HasLabelColumn() ? ShownText(0, first_ + section + shown_.fixedRows) : QVariant();
 }
 
 Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const
@@ -141,16 +182,24 @@ Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
+// Rows may move from and to anywhere in the table, in the window or not: the
+// views learn which of the rows they show now show other cells.
+bool TMergedTableModel::MoveTableRow(std::int64_t from, std::int64_t to)
+{
+    if (from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows || from == to)
+        return false;
+    table_.MoveRow(from + shown_.fixedRows, to + shown_.fixedRows);
+    WindowChanged(std::min(from, to), std::max(from, to));
+    return true;
+}
+
 bool TMergedTableModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                                  const QModelIndex& destinationParent, int destinationChild)
 {
-    if (count != 1 || sourceRow < 0 || sourceRow >= shown_.rows || destinationChild < 0 ||
-        destinationChild > shown_.rows ||
-        !beginMoveRows(sourceParent, sourceRow, sourceRow, destinationParent, destinationChild))
+    if (count != 1 || sourceParent.isValid() || destinationParent.isValid() || sourceRow < 0 ||
+        sourceRow >= shown_.rows || destinationChild < 0 || destinationChild > shown_.rows)
         return false;
-    table_.MoveRow(sourceRow + shown_.fixedRows, FinalPlace(sourceRow, destinationChild) + shown_.fixedRows);
-    endMoveRows();
-    return true;
+    return MoveTableRow(first_ + sourceRow, first_ + FinalPlace(sourceRow, destinationChild));
 }
 
 bool TMergedTableModel::moveColumns(const QModelIndex& sourceParent, int sourceColumn, int count,

@@ -4,11 +4,21 @@
 
 #include <QAbstractTableModel>
 
+#include <climits>
+#include <cstdint>
+
 // The merged table as its view sees it. While the table has a fixed title row
 // and label column, the model's cells are the table's data cells and the view
 // shows row 0 and column 0 as header sections; the empty 1 x 1 table is one
 // ordinary cell. Every answer comes from the table itself: the model keeps
 // only the shape its views were last told of.
+//
+// Of the data rows the model shows a window: a view keeps a header section
+// of its own for every row it is told of, 8 bytes and more each, which for
+// tens of millions of rows would cost more than their text. The view moves
+// the window as it scrolls and sizes it to what fits on screen. Rows are
+// counted from 0 among the data rows ("table rows"); the model's own rows
+// are the window's.
 class TMergedTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -27,6 +37,16 @@ public:
     // Tells the views what the table's latest change of shape did.
     void TableReshaped();
 
+    std::int64_t TableRows() const { return shown_.tableRows; }
+    std::int64_t FirstRow() const { return first_; }
+    // Shows table rows from `first` on, at most `rows` of them.
+    void SetRowWindow(std::int64_t first, int rows);
+
+    // The whole text of a cell anywhere in the table, by table row and column.
+    QString CellText(std::int64_t row, int column) const;
+    // Moves a whole table row, the rows between moving by one.
+    bool MoveTableRow(std::int64_t from, std::int64_t to);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -38,18 +58,26 @@ public:
     bool moveColumns(const QModelIndex& sourceParent, int sourceColumn, int count,
                      const QModelIndex& destinationParent, int destinationChild) override;
 
+signals:
+    // The table has more or fewer rows than before, in the window or not.
+    void tableRowsChanged();
+
 private:
     struct TShape {
         int rows = 0;
         int columns = 0;
+        std::int64_t tableRows = 0;
         quorbel::TMergedTable::Index fixedRows = 0;
         quorbel::TMergedTable::Index fixedCols = 0;
     };
 
     TShape TableShape() const;
-    std::string CellBytes(const QModelIndex& index) const;
+    std::string CellBytes(std::int64_t row, int column) const;
     QString ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const;
+    void WindowChanged(std::int64_t from, std::int64_t to);
 
     quorbel::TMergedTable& table_;
+    std::int64_t first_ = 0;
+    int windowRows_ = INT_MAX;
     TShape shown_;
 };

@@ -2,11 +2,20 @@
 
 #include <QTableView>
 
+#include <cstdint>
+#include <map>
+#include <optional>
+
 class TMergedTableModel;
 
 // The grid that shows and edits the merged table. Dragging a title heading
 // moves the whole column, dragging a label heading the whole row, in the
 // table's own cells; the headings themselves stay in their order.
+//
+// The model shows only the rows that fit on screen (see TMergedTableModel),
+// so the view keeps in table rows what a grid of all rows would keep for
+// itself: the scroll bar's range and position, the current cell and the
+// selected range, and the heights the user gave rows.
 class TMergedTableView : public QTableView {
     Q_OBJECT
 
@@ -22,12 +31,53 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    bool viewportEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // A cell by table row and model column.
+    struct TCell {
+        std::int64_t row = 0;
+        int column = 0;
+    };
+
     void SetUpHeader(QHeaderView& header, int sectionSize);
     void ShowHeadings();
-    void MoveSection(Qt::Orientation orientation, int from, int to);
+    void MoveRow(std::int64_t from, std::int64_t to);
+    void MoveColumn(std::int64_t from, std::int64_t to);
     void CopySelection() const;
 
+    int RowHeight(std::int64_t row) const;
+    int RowsToFill(std::int64_t first) const;
+    int WholeRowsFrom(std::int64_t first) const;
+    int WholeRowsUpTo(std::int64_t last) const;
+    void ShowRowsFrom(std::int64_t first);
+    void Reveal(std::int64_t row);
+    void SizeShownRows();
+    void ShowScrollRange();
+
+    static std::optional<CursorAction> CursorActionOf(const QKeyEvent& key);
+    QModelIndex IndexOf(TCell cell) const;
+    TCell Target(CursorAction action, Qt::KeyboardModifiers modifiers) const;
+    void MoveCurrent(TCell cell, bool extend);
+    void ShowCurrent();
+    void ScrollToColumn(const QModelIndex& index, ScrollHint hint);
+    void CloseEditor();
+
     TMergedTableModel& model_;
+    TCell current_;
+    // The corners of the selected range: where Shift began, and where it
+    // went, which is the current cell unless all was selected.
+    TCell anchor_;
+    TCell extent_;
+    std::map<std::int64_t, int> rowHeights_;  // rows not of the default height
+    // Set while the view itself changes what would otherwise be the user's
+    // doing: the current cell, the scroll bar, the rows' heights.
+    bool showingCurrent_ = false;
+    bool settingScrollBar_ = false;
+    bool sizingRows_ = false;
 };

@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,16 +28,27 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <exception>
+#include <new>
 #include <functional>
+#include <thread>
 #include <vector>
 
+struct TfrmQuorbelMainForm::TRunningLoad {
+    TLoadProgress progress;
+    QElapsedTimer clock;
+};
+
 namespace {
+
+// How often the status bar tells how far a load has come.
+constexpr int kProgressMilliseconds = 100;
 
 std::string LocalBytes(const QString& fileName)
 {
@@ -184,6 +197,19 @@ void TfrmQuorbelMainForm::CreateStatusBar()
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setFixedWidth(50);
     bar->addWidget(panel);
+    btCancelLoad = new QToolButton(bar);
+    btCancelLoad->setObjectName(QStringLiteral("btCancelLoad"));
+    btCancelLoad->setText(QStringLiteral("Cancel"));
+    btCancelLoad->setAutoRaise(true);
+    btCancelLoad->hide();
+    connect(btCancelLoad, &QToolButton::clicked, this, &TfrmQuorbelMainForm::StopLoads);
+    bar->addPermanentWidget(btCancelLoad);
+    escapeStopsLoads_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeStopsLoads_->setEnabled(false);
+    connect(escapeStopsLoads_, &QShortcut::activated, this, &TfrmQuorbelMainForm::StopLoads);
+    loadTicker_ = new QTimer(this);
+    loadTicker_->setInterval(kProgressMilliseconds);
+    connect(loadTicker_, &QTimer::timeout, this, &TfrmQuorbelMainForm::ShowLoads);
 }
 
 void TfrmQuorbelMainForm::CreateFileDialogs()
@@ -207,11 +233,40 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     CloseCompletionWithDialog(*dlgSaveCasys);
 }
 
+// The file is read and cut into lines on a thread of its own while the window
+// goes on handling events; what it holds is mapped onto the table only now,
+// so that whatever ran meanwhile (a Clear, another load) counts.
 void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block,
                                         int titleLine, int firstDataLine,
                                         const quorbel::TReadProgress& progress) const
 {
-    quorbel::GetFileOfList(table_, fileName, block, titleLine, firstDataLine, progress);
+    const auto file = ReadInBackground(fileName, progress);
+    if (!loads_.empty() && loads_.back()->progress.Stopped())
+        throw quorbel::ELoadStopped();
+    quorbel::FillBlock(table_, file, fileName, block, titleLine, firstDataLine);
+}
+
+// Once the program is quitting, event loops no longer run: the file is then
+// simply waited for.
+std::shared_ptr<const quorbel::TTextFile> TfrmQuorbelMainForm::ReadInBackground(
+    const std::string& fileName, const quorbel::TReadProgress& progress) const
+{
+    std::shared_ptr<const quorbel::TTextFile> file;
+    std::exception_ptr failure;
+    QEventLoop waiting;
+    std::thread reader([&] {
+        try {
+            file = quorbel::TTextFile::Read(fileName, progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    reader.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return file;
 }
 
 void TfrmQuorbelMainForm::WriteSingleFileToStringGrid(quorbel::T2dVariantArrayString block)
@@ -233,18 +288,57 @@ void TfrmQuorbelMainForm::acLoadVeriExecute()
         LoadFileList(fileNames);
 }
 
-// Events are let through after each file, so that the window repaints
-// between files; within a file only the status bar's progress is painted.
+// While a file is read the window handles events as usual, so any command
+// may run; one that changes the table counts for the next file appended.
 void TfrmQuorbelMainForm::LoadFileList(const QStringList& fileNames)
 {
     std::vector<std::string> names;
     for (const QString& name : fileNames)
         names.push_back(LocalBytes(name));
-    TLoadProgress progress(*statusBar());
+    TRunningLoad load;
+    load.clock.start();
+    loads_.push_back(&load);
+    const auto finished = qScopeGuard([this] {
+        loads_.pop_back();
+        ShowLoads();
+    });
+    ShowLoads();
+    TLoadProgress& progress = load.progress;
     quorbel::TLoadObserver observer;
-    observer.reading = std::bind_front(&TLoadProgress::Reading, &progress);
-    observer.appended = [] { QCoreApplication::processEvents(); };
+    observer.starting = [&progress](std::uint64_t bytes) { progress.Starting(bytes); };
+    observer.reading = [&progress](std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total) {
+        return progress.Reading(file, files, done, total);
+    };
+    observer.appended = [&progress] {
+        progress.Appended();
+        QCoreApplication::processEvents();
+    };
     quorbel::LoadFiles(*this, std::move(names), observer);
+}
+
+// Stops every load running: the user wants the window back, not the next load.
+void TfrmQuorbelMainForm::StopLoads()
+{
+    for (TRunningLoad* load : loads_)
+        load->progress.Stop();
+}
+
+// The status bar tells of the innermost load, and offers to stop loads while any runs.
+void TfrmQuorbelMainForm::ShowLoads()
+{
+    const bool loading = !loads_.empty();
+    btCancelLoad->setVisible(loading);
+    escapeStopsLoads_->setEnabled(loading);
+    if (!loading) {
+        loadTicker_->stop();
+        statusBar()->clearMessage();
+        return;
+    }
+    if (!loadTicker_->isActive())
+        loadTicker_->start();
+    const QString text = loads_.back()->progress.Text(loads_.back()->clock.elapsed());
+    if (text != statusBar()->currentMessage())
+        statusBar()->showMessage(text);
 }
 
 void TfrmQuorbelMainForm::acSaveVeriExecute()
@@ -297,6 +391,8 @@ void TfrmQuorbelMainForm::RunCommand(const std::function<void()>& command)
 {
     try {
         command();
+    } catch (const std::bad_alloc&) {
+        ShowError("Memory ran out");
     } catch (const std::exception& error) {
         ShowError(error.what());
     }

@@ -11,11 +11,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QFileDialog;
 class QMenu;
+class QShortcut;
+class QTimer;
 class QToolBar;
+class QToolButton;
 class TMergedTableModel;
 class TMergedTableView;
 
@@ -45,6 +49,7 @@ protected:
 
 private:
     using THandler = void (TfrmQuorbelMainForm::*)();
+    struct TRunningLoad;
 
     void FormCreate();
     void CreateActions();
@@ -64,6 +69,10 @@ private:
     void acTerminateProgramExecute();
 
     void LoadFileList(const QStringList& fileNames);
+    std::shared_ptr<const quorbel::TTextFile> ReadInBackground(const std::string& fileName,
+                                                               const quorbel::TReadProgress& progress) const;
+    void StopLoads();
+    void ShowLoads();
     bool Confirm(const QString& question);
     void RunCommand(const std::function<void()>& command);
     void ShowError(std::string_view message);
@@ -79,4 +88,10 @@ private:
     QAction* acClearDataTable = nullptr;
     QAction* acAboutScreen = nullptr;
     QAction* acTerminateProgram = nullptr;
+    // The loads running, the innermost last: a load started while another
+    // waits for a file runs to its end before the other goes on.
+    std::vector<TRunningLoad*> loads_;
+    QTimer* loadTicker_ = nullptr;
+    QToolButton* btCancelLoad = nullptr;
+    QShortcut* escapeStopsLoads_ = nullptr;
 };

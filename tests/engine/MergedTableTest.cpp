@@ -1,5 +1,13 @@
 #include "Errors.h"
+#include "ResultWriter.h"
 #include "TableFixture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
 
 using quorbel::TMergedTable;
 using Grid = std::vector<std::vector<std::string>>;
@@ -136,6 +144,162 @@ TEST(TableCounts, RefusedFixedCountsCarryTheirMessages)
             ADD_FAILURE() << "accepted " << c.value;
         } catch (const quorbel::EInvalidGridOperation& error) {
             EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The table as a plain grid of strings, changed by the rules spelled out
+// one cell at a time: what the table must show after any mix of changes.
+class TPlainTable {
+public:
+    Grid cells{{""}};
+
+    TMergedTable::Index Rows() const { return static_cast<TMergedTable::Index>(cells.size()); }
+    TMergedTable::Index Columns() const { return static_cast<TMergedTable::Index>(cells[0].size()); }
+
+    void Append(const std::vector<std::string>& titles, const std::vector<std::vector<std::string>>& rows)
+    {
+        if (rows.empty())
+            return;
+        std::vector<std::size_t> place;
+        std::size_t added = 0;
+        for (const std::string& title : titles) {
+            std::size_t found = 0;
+            for (std::size_t c = 1; c < cells[0].size(); ++c)
+                if (Upper(cells[0][c]) == Upper(title))
+                    found = c;
+            place.push_back(found ? found : cells[0].size() + added++);
+        }
+        const std::size_t width = std::max(cells[0].size(), *std::max_element(place.begin(), place.end()) + 1);
+        for (auto& row : cells)
+            row.resize(width);
+        for (std::size_t k = 0; k < titles.size(); ++k)
+            cells[0][place[k]] = titles[k];
+        for (const auto& fields : rows) {
+            std::vector<std::string> row(width);
+            row[0] = std::to_string(cells.size());
+            for (std::size_t k = 0; k < fields.size() && k < titles.size(); ++k)
+                row[place[k]] = fields[k];
+            cells.push_back(std::move(row));
+        }
+    }
+
+    template <typename TList>
+    static void Move(TList& list, TMergedTable::Index from, TMergedTable::Index to)
+    {
+        const auto at = [&](TMergedTable::Index i) { return list.begin() + i; };
+        if (from < to)
+            std::rotate(at(from), at(from) + 1, at(to) + 1);
+        else
+            std::rotate(at(to), at(from), at(from) + 1);
+    }
+
+private:
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+};
+
+std::string Written(const TMergedTable& table, const TTempFolder& folder)
+{
+    const std::string name = folder.Path("written.txt");
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    {
+        quorbel::TOutputBuffer output(fd);
+        quorbel::WriteTable(table, output);
+    }
+    close(fd);
+    return TTempFolder::Read(name);
+}
+
+std::string Rendered(const Grid& cells)
+{
+    std::string text;
+    for (const auto& row : cells) {
+        for (std::size_t c = 1; c < row.size(); ++c)
+            text += (c > 1 ? "\t" : "") + row[c];
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Appends, row and column moves (some of them refused), edits and changes
+// of the row count in random order, each followed by a look at every cell
+// and at what the writer makes of the table.
+TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
+{
+    static const std::vector<std::string> titlePool{"A", "B", "C", "a", "b"};
+    static const std::vector<std::string> fieldPool{"", "x", "yy", "zzz", "1.5"};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](auto low, auto high) { return std::uniform_int_distribution<decltype(high)>(low, high)(random); };
+        table.DeleteDataTable();
+        TPlainTable plain;
+        for (int step = 0; step < 120; ++step) {
+            const int kind = pick(0, 9);
+            if (kind <= 1 || table.RowCount() < 3) {
+                std::vector<std::string> titles;
+                for (const std::string& title : titlePool)
+                    if (pick(0, 1) && std::none_of(titles.begin(), titles.end(), [&](const std::string& t) {
+                            return std::toupper(t[0]) == std::toupper(title[0]);
+                        }))
+                        titles.push_back(title);
+                if (titles.empty())
+                    titles.push_back("C");
+                std::string text;
+                for (std::size_t k = 0; k < titles.size(); ++k)
+                    text += (k ? "\t" : "") + titles[k];
+                text += "\n";
+                std::vector<std::vector<std::string>> rows(pick(0, 5));
+                for (auto& fields : rows) {
+                    fields.resize(pick(std::size_t{0}, titles.size()));
+                    for (std::string& field : fields)
+                        field = fieldPool[pick(std::size_t{0}, fieldPool.size() - 1)];
+                    for (std::size_t k = 0; k < fields.size(); ++k)
+                        text += (k ? "\t" : "") + fields[k];
+                    text += "\n";
+                }
+                // An empty line has no field at all, unlike one empty field.
+                for (auto& fields : rows)
+                    if (fields.size() == 1 && fields[0].empty())
+                        fields.clear();
+                Load({text});
+                plain.Append(titles, rows);
+            } else if (kind <= 4) {
+                const auto from = pick(TMergedTable::Index{0}, plain.Rows());
+                const auto to = pick(TMergedTable::Index{0}, plain.Rows());
+                table.MoveRow(from, to);
+                if (from >= 1 && to >= 1 && from < plain.Rows() && to < plain.Rows())
+                    TPlainTable::Move(plain.cells, from, to);
+            } else if (kind == 5) {
+                const auto from = pick(TMergedTable::Index{0}, plain.Columns());
+                const auto to = pick(TMergedTable::Index{0}, plain.Columns());
+                table.MoveColumn(from, to);
+                if (from >= 1 && to >= 1 && from < plain.Columns() && to < plain.Columns())
+                    for (auto& row : plain.cells)
+                        TPlainTable::Move(row, from, to);
+            } else if (kind <= 7) {
+                const auto c = pick(TMergedTable::Index{0}, plain.Columns() - 1);
+                const auto r = pick(TMergedTable::Index{0}, plain.Rows() - 1);
+                const std::string text = "e" + std::to_string(step);
+                table.SetCell(c, r, text);
+                if (c > 0 || r > 0)
+                    plain.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = text;
+            } else {
+                const auto count = plain.Rows() + pick(TMergedTable::Index{-3}, TMergedTable::Index{2});
+                table.SetRowCount(count);
+                plain.cells.resize(static_cast<std::size_t>(std::max<TMergedTable::Index>(count, 1)),
+                                   std::vector<std::string>(plain.cells[0].size()));
+            }
+            ASSERT_EQ(Rows(), plain.cells) << "seed " << seed << ", step " << step << ", change " << kind;
+            ASSERT_EQ(Written(table, folder), Rendered(plain.cells)) << "seed " << seed << ", step " << step;
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "Errors.h"
 #include "FailingCalls.h"
+#include "FakeMemory.h"
 #include "TableFixture.h"
 
 #include <sys/stat.h>
+
+#include <fstream>
 
 using Grid = std::vector<std::vector<std::string>>;
 using Titles = std::vector<std::string>;
@@ -204,6 +207,73 @@ TEST_F(TableTest, ReaderFillsTheBlockInTableColumnPositions)
     EXPECT_EQ(block.Values.Cell(0, 3), "8");
     EXPECT_EQ(block.Values.Cell(1, 3), "");
     EXPECT_EQ(table.ColCount(), 4);
+}
+
+// Files are read last first: the second of three is the one being read.
+TEST_F(TableTest, AStoppedLoadKeepsTheFilesBeforeAndAddsNothingOfTheOneBeingRead)
+{
+    const std::string appended = folder.Write("appended.txt", "A\n1\n");
+    const std::string stopped = folder.Write("stopped.txt", "B\n" + std::string(3u << 20, '2') + "\n");
+    const std::string never = folder.Write("never.txt", "C\n3\n");
+    quorbel::TLoadObserver observer;
+    std::vector<std::size_t> filesSeen;
+    observer.reading = [&](std::size_t file, std::size_t files, std::uint64_t, std::uint64_t) {
+        EXPECT_EQ(files, 3u);
+        filesSeen.push_back(file);
+        return file < 2;
+    };
+    quorbel::LoadFiles(table, {never, stopped, appended}, observer);
+    EXPECT_EQ(Rows(), (Grid{{"", "A"}, {"1", "1"}}));
+    EXPECT_EQ(filesSeen.back(), 2u);
+}
+
+TEST_F(TableTest, ALoadNeedingMoreMemoryThanIsFreeIsRefusedBeforeItBegins)
+{
+    const std::string small = folder.Write("small.txt", "A\n1\n");
+    const std::string large = folder.Write("large.txt", "");
+    std::filesystem::resize_file(large, 150'000'000);
+    const TAvailableMemoryOf available(100'000'000);
+    try {
+        quorbel::LoadFiles(table, {large, small});
+        ADD_FAILURE() << "loaded";
+    } catch (const quorbel::ENotEnoughMemory& error) {
+        EXPECT_STREQ(error.what(), "Loading these files needs about 150 MB of memory, but only 100 MB is available");
+    }
+    EXPECT_EQ(table.RowCount(), 1);
+}
+
+// Where the system hands out any amount of address space, nothing fails.
+TEST_F(TableTest, MemoryRunningOutWhileAFileIsReadIsToldAsSuch)
+{
+    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+    int mode = 0;
+    if (overcommit >> mode && mode == 1)
+        GTEST_SKIP() << "the system overcommits memory without limit";
+    const std::string good = folder.Write("good.txt", "A\n1\n");
+    const std::string huge = folder.Write("huge.txt", "");
+    std::filesystem::resize_file(huge, std::uint64_t{8} << 40);
+    const TAvailableMemoryOf available(std::uint64_t{1} << 50);
+    try {
+        quorbel::LoadFiles(table, {huge, good});
+        ADD_FAILURE() << "read";
+    } catch (const quorbel::EOutOfMemory& error) {
+        EXPECT_EQ(error.what(), "Memory ran out while reading file " + huge);
+    }
+    EXPECT_EQ(Rows(), (Grid{{"", "A"}, {"1", "1"}}));
+}
+
+// The table holds its own copy of what it loaded.
+TEST_F(TableTest, CellsStayAsLoadedWhenTheFileChangesOrShrinksOnDiskAfterwards)
+{
+    std::string text = "A\tB\n";
+    for (int i = 0; i < 100000; ++i)
+        text += std::to_string(i) + "\tfield " + std::to_string(i) + "\n";
+    const std::string name = folder.Write("loaded.txt", text);
+    quorbel::LoadFiles(table, {name});
+    const Grid before = Rows();
+    folder.Write("loaded.txt", "A\tB\nother\tbytes\n");
+    std::filesystem::resize_file(name, 0);
+    EXPECT_EQ(Rows(), before);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
+#include "Errors.h"
+#include "SystemCalls.h"
+#include "TempFolder.h"
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,5 +77,104 @@ INSTANTIATE_TEST_SUITE_P(TextRules, Fields,
                          testing::Values(TFieldCase{"1\t2", {"1", "2"}}, TFieldCase{"1\t\t3", {"1", "", "3"}},
                                          TFieldCase{"\t", {"", ""}}, TFieldCase{" x ", {" x "}},
                                          TFieldCase{"", {""}}));
+
+}  // namespace
+
+namespace {
+
+// The lines of a text by the rules, cut byte by byte.
+std::vector<std::string> ReferenceLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            line += text[i];
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Short and long lines, breaks of every kind, runs of breaks: long enough
+// that groups of lines are cut with and without every line's start kept.
+std::string RandomText(std::mt19937& random)
+{
+    static const std::string breaks[] = {"\n", "\r", "\r\n", "\n\r", "\r\r"};
+    std::string text;
+    const int lines = std::uniform_int_distribution<int>(0, 300)(random);
+    for (int i = 0; i < lines; ++i) {
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        const std::size_t length = kind == 0 ? std::uniform_int_distribution<std::size_t>(2000, 20000)(random)
+                                             : std::uniform_int_distribution<std::size_t>(0, 6)(random);
+        for (std::size_t k = 0; k < length; ++k)
+            text += "ab\t\0"[std::uniform_int_distribution<int>(0, 3)(random)];
+        text += breaks[std::uniform_int_distribution<int>(0, 4)(random)];
+    }
+    if (std::uniform_int_distribution<int>(0, 1)(random))
+        text += "tail";
+    return text;
+}
+
+// Hands out a file's bytes a few at a time, the way a slow disk or a pipe
+// would, so that line breaks are split across reads anywhere.
+class TReadsInPieces {
+public:
+    explicit TReadsInPieces(unsigned seed)
+    {
+        random_.seed(seed);
+        quorbel::SystemCalls().read = [](int fd, void* buffer, size_t size) {
+            const std::size_t piece = std::uniform_int_distribution<std::size_t>(1, 40)(random_);
+            return quorbel::RealSystemCalls().read(fd, buffer, std::min(size, piece));
+        };
+    }
+    ~TReadsInPieces() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
+    TReadsInPieces(const TReadsInPieces&) = delete;
+    TReadsInPieces& operator=(const TReadsInPieces&) = delete;
+
+private:
+    static inline std::mt19937 random_;
+};
+
+TEST(TextFile, FindsEveryLineWhateverPiecesTheBytesArriveIn)
+{
+    TTempFolder folder;
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = RandomText(random);
+        const std::vector<std::string> expected = ReferenceLines(text);
+        const std::string name = folder.Write("text.txt", text);
+        const TReadsInPieces pieces(static_cast<unsigned>(round));
+        const auto file = TTextFile::Read(name);
+        ASSERT_EQ(file->LineCount(), expected.size()) << "round " << round;
+        // Each line on its own, and all of them one after another.
+        std::uint64_t start = expected.empty() ? 0 : file->LineStart(0);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(file->Line(i), expected[i]) << "round " << round << ", line " << i;
+            ASSERT_EQ(file->LineAt(start), expected[i]) << "round " << round << ", line " << i;
+            start = file->NextLineStart(start);
+        }
+    }
+}
+
+TEST(TextFile, StopsReadingWhenTheProgressSaysSo)
+{
+    TTempFolder folder;
+    const std::string name = folder.Write("long.txt", std::string(3u << 20, 'x'));
+    std::vector<std::uint64_t> seen;
+    const auto stopAfterTwo = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, 3u << 20);
+        seen.push_back(done);
+        return seen.size() < 2;
+    };
+    EXPECT_THROW(TTextFile::Read(name, stopAfterTwo), quorbel::ELoadStopped);
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{1u << 20, 2u << 20}));
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "FailingCalls.h"
+#include "FakeMemory.h"
 #include "FileArguments.h"
 #include "FileNameField.h"
 #include "ProgramNotice.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -28,8 +30,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 // Drives the real main window as its user would, with a script answering
 // its dialogs and message boxes.
@@ -52,8 +57,12 @@ private slots:
     void loadsFilesLastFirst();
     void loadsDroppedFilesLikeLoad();
     void loadsFilesNamedOnCommandLine();
-    void keepsItsOwnListWhenLoadStartsAnother();
+    void letsCommandsRunBetweenTwoFiles_data();
+    void letsCommandsRunBetweenTwoFiles();
     void keepsColumnWidthsWhenLoadAddsRows();
+    void stopsLoadKeepingTheFilesBefore_data();
+    void stopsLoadKeepingTheFilesBefore();
+    void refusesLoadThatNeedsMoreMemoryThanIsFree();
     void showsLoadErrorAndKeepsWhatWasAppended_data();
     void showsLoadErrorAndKeepsWhatWasAppended();
     void changesNothingWhenDialogsAreCancelled();
@@ -78,6 +87,9 @@ private slots:
     void editsLongCellsWholeAndRefusesHugeOnes();
     void savesMovedColumnsAndRowsInNewOrder();
     void copiesSelectedRangeAsTabSeparatedText();
+    void keysAndScrollBarReachEveryRowOfALargeTable();
+    void dragsRowsAnywhereInALargeTable();
+    void keepsRowHeightsWithTheirRowsWhileScrolling();
     void drawsEveryCellTextTwoPixelsIn();
 
     void showsAboutWindowAndDestroysIt();
@@ -89,6 +101,7 @@ private:
     void Trigger(const char* action);
     void Load(const QStringList& names);
     QTableView* Grid() const;
+    QString LargeFile(int rows);
     QStringList Titles() const;
     QStringList Row(int row) const;
     QStringList Labels() const;
@@ -600,20 +613,37 @@ void MainFormTest::loadsFilesNamedOnCommandLine()
     QCOMPARE(FirstColumn(), (QStringList{"second", "first"}));
 }
 
-void MainFormTest::keepsItsOwnListWhenLoadStartsAnother()
+void MainFormTest::letsCommandsRunBetweenTwoFiles_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("firstColumn");
+    QTest::addColumn<bool>("visible");
+    // A second load reads its own list to the end, then the first goes on with its own.
+    QTest::newRow("load") << "acLoadVeri" << QStringList{"c", "d", "b", "a"} << true;
+    QTest::newRow("clear") << "acClearDataTable" << QStringList{"b", "a"} << true;
+    QTest::newRow("terminate") << "acTerminateProgram" << QStringList{"c", "b", "a"} << false;
+}
+
+// The command runs once the first file read, the last of the list, is in the table.
+void MainFormTest::letsCommandsRunBetweenTwoFiles()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, firstColumn);
+    QFETCH(bool, visible);
     Start();
     const QStringList first{WriteFile("a.txt", "V\r\na\r\n"), WriteFile("b.txt", "V\r\nb\r\n"),
                             WriteFile("c.txt", "V\r\nc\r\n")};
     dialogs_->files = {first, {WriteFile("d.txt", "V\r\nd\r\n")}};
-    // Runs while the first load lets events through after its first file.
-    QTimer::singleShot(0, window_.get(), [this] { Trigger("acLoadVeri"); });
+    dialogs_->answers.push_back(PressButton(QStringLiteral("&Ja")));
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(Grid()->model(), &QAbstractItemModel::modelReset, window_.get(), [this, command, once] {
+        disconnect(*once);
+        QTimer::singleShot(0, window_.get(), [this, command] { Trigger(qPrintable(command)); });
+    });
     Trigger("acLoadVeri");
-    QVERIFY(dialogs_->boxes.empty());
-    QStringList values;
-    for (int row = 0; row < Grid()->model()->rowCount(); ++row)
-        values << Row(row).front();
-    QCOMPARE(values, (QStringList{"c", "d", "b", "a"}));
+    QCOMPARE(FirstColumn(), firstColumn);
+    QCOMPARE(window_->isVisible(), visible);
+    QVERIFY(window_->statusBar()->currentMessage().isEmpty());
 }
 
 void MainFormTest::keepsColumnWidthsWhenLoadAddsRows()
@@ -625,6 +655,99 @@ void MainFormTest::keepsColumnWidthsWhenLoadAddsRows()
     QCOMPARE(Titles(), (QStringList{"A", "B", "C"}));
     QCOMPARE(Grid()->horizontalHeader()->sectionSize(1), 150);
     QCOMPARE(Grid()->horizontalHeader()->sectionSize(2), 90);
+}
+
+namespace {
+
+// Hands out one file's bytes a byte at a time, slowly, and tells when its
+// reading has begun: a file that a test can stop the load in.
+class TSlowFile {
+public:
+    explicit TSlowFile(const QString& name)
+    {
+        name_ = name.toStdString();
+        begun_ = false;
+        quorbel::SystemCalls().read = [](int fd, void* buffer, size_t size) {
+            if (IsSlow(fd)) {
+                begun_ = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                size = 1;
+            }
+            return quorbel::RealSystemCalls().read(fd, buffer, size);
+        };
+    }
+    ~TSlowFile() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
+    TSlowFile(const TSlowFile&) = delete;
+    TSlowFile& operator=(const TSlowFile&) = delete;
+
+    static bool Begun() { return begun_; }
+
+private:
+    static bool IsSlow(int fd)
+    {
+        char path[4096];
+        const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+        return length > 0 && std::string(path, static_cast<std::size_t>(length)) == name_;
+    }
+
+    static inline std::string name_;
+    static inline std::atomic<bool> begun_;
+};
+
+}  // namespace
+
+void MainFormTest::stopsLoadKeepingTheFilesBefore_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("cancel button") << true;
+}
+
+// Files are read last first: the middle one is being read when the load stops.
+void MainFormTest::stopsLoadKeepingTheFilesBefore()
+{
+    QFETCH(bool, byButton);
+    Start();
+    const QString slow = WriteFile("slow.txt", "B\r\n" + QByteArray(100000, 'x') + "\r\n");
+    const TSlowFile slowly(slow);
+    auto* cancel = window_->findChild<QToolButton*>(QStringLiteral("btCancelLoad"));
+    QVERIFY(cancel && !cancel->isVisible());
+    bool offered = false;
+    auto* stopOnceBegun = new QTimer(window_.get());
+    connect(stopOnceBegun, &QTimer::timeout, window_.get(), [&] {
+        if (!TSlowFile::Begun())
+            return;
+        stopOnceBegun->stop();
+        offered = cancel->isVisible();
+        if (byButton)
+            cancel->click();
+        else
+            QTest::keyClick(window_.get(), Qt::Key_Escape);
+    });
+    stopOnceBegun->start(5);
+    Load({WriteFile("never.txt", "C\r\nc\r\n"), slow, WriteFile("first.txt", "A\r\na\r\n")});
+    QVERIFY(offered);
+    QVERIFY(dialogs_->boxes.empty());
+    QCOMPARE(Titles(), QStringList{"A"});
+    QCOMPARE(Labels(), QStringList{"1"});
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(window_->statusBar()->currentMessage().isEmpty());
+    // The window goes on as before.
+    Load({WriteFile("later.txt", "D\r\nd\r\n")});
+    QCOMPARE(Titles(), (QStringList{"A", "D"}));
+}
+
+void MainFormTest::refusesLoadThatNeedsMoreMemoryThanIsFree()
+{
+    Start();
+    const TAvailableMemoryOf available(1'000'000);
+    Load({WriteFile("small.txt", "A\r\n1\r\n"), WriteFile("large.txt", "B\r\n" + QByteArray(2'000'000, 'x'))});
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().text,
+             QStringLiteral("Loading these files needs about 2 MB of memory, but only 1 MB is available."));
+    QCOMPARE(dialogs_->boxes.front().icon, QMessageBox::Critical);
+    QCOMPARE(Grid()->model()->rowCount(), 1);
+    QVERIFY(!Grid()->verticalHeader()->isVisible());
 }
 
 void MainFormTest::showsLoadErrorAndKeepsWhatWasAppended_data()
@@ -978,6 +1101,118 @@ void MainFormTest::copiesSelectedRangeAsTabSeparatedText()
     QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t3\n5\t6\n"));
+    QTest::keyClick(Grid(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\t2\t3\n4\t5\t6\n"));
+    QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 2));
+}
+
+// Rows "1\t2", "2\t4", ... under the titles N and M.
+QString MainFormTest::LargeFile(int rows)
+{
+    QByteArray text = "N\tM\r\n";
+    for (int row = 1; row <= rows; ++row)
+        text += QByteArray::number(row) + '\t' + QByteArray::number(row * 2) + "\r\n";
+    return WriteFile("large.txt", text);
+}
+
+// The grid holds a row of its own only for what fits on screen; the scroll
+// bar, the keys, the selection and editing still reach the whole table.
+void MainFormTest::keysAndScrollBarReachEveryRowOfALargeTable()
+{
+    Start();
+    Load({LargeFile(100000)});
+    QTableView* grid = Grid();
+    QAbstractItemModel* model = grid->model();
+    QVERIFY(model->rowCount() < 100);
+    QScrollBar* bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int last = model->rowCount() - 1;
+    QCOMPARE(model->headerData(last, Qt::Vertical).toString(), QStringLiteral("100000"));
+    QCOMPARE(model->index(last, 1).data().toString(), QStringLiteral("200000"));
+    QVERIFY(grid->visualRect(model->index(last, 0)).bottom() < grid->viewport()->height());
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    for (int step = 0; step < 40; ++step)
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("41"));
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(copied.size(), 41);
+    QCOMPARE(copied.front(), QStringLiteral("1"));
+    QCOMPARE(copied.back(), QStringLiteral("41"));
+
+    // Scrolling leaves the current cell behind, also half out of sight.
+    for (int first = 20; first <= 41; ++first) {
+        bar->setValue(first);
+        QCOMPARE(bar->value(), first);
+    }
+    // Typing goes to the current cell, however far the view has scrolled from it.
+    bar->setValue(60000);
+    QVERIFY(!grid->currentIndex().isValid());
+    Type(QStringLiteral("x<Enter>"));
+    QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("x"));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("200000"));
+    dialogs_->files.push_back({folder_->filePath("result.txt")});
+    Trigger("acSaveVeri");
+    const QList<QByteArray> lines = ReadFile(folder_->filePath("result.txt")).split('\n');
+    QCOMPARE(lines.value(41), QByteArray("x\t82\r"));
+    QCOMPARE(lines.value(100000), QByteArray("100000\t200000\r"));
+}
+
+void MainFormTest::dragsRowsAnywhereInALargeTable()
+{
+    Start();
+    Load({LargeFile(100000)});
+    QTableView* grid = Grid();
+    QHeaderView* labels = grid->verticalHeader();
+    grid->verticalScrollBar()->setValue(50000);
+    DragSection(*labels, 0, 2);
+    QCOMPARE(Labels().mid(0, 4), (QStringList{"50002", "50003", "50001", "50004"}));
+
+    // Held below the grid, the drag scrolls on and the row lands far down.
+    grid->verticalScrollBar()->setValue(0);
+    QWidget* port = labels->viewport();
+    const QPoint start = SectionCentre(*labels, 0);
+    const QPoint below(start.x(), port->height() + 200);
+    QTest::mousePress(port, Qt::LeftButton, {}, start);
+    QMouseEvent away(QEvent::MouseMove, below, port->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(port, &away);
+    QTRY_VERIFY(grid->verticalScrollBar()->value() > 100);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, below);
+    QCOMPARE(Labels().front() == QStringLiteral("1"), false);
+    QVERIFY(Labels().contains(QStringLiteral("1")));
+    grid->verticalScrollBar()->setValue(0);
+    QCOMPARE(Labels().front(), QStringLiteral("2"));
+}
+
+void MainFormTest::keepsRowHeightsWithTheirRowsWhileScrolling()
+{
+    Start();
+    Load({LargeFile(1000)});
+    QTableView* grid = Grid();
+    QHeaderView* labels = grid->verticalHeader();
+    labels->resizeSection(1, 50);
+    grid->verticalScrollBar()->setValue(1);
+    QCOMPARE(labels->sectionSize(0), 50);
+    QCOMPARE(labels->sectionSize(1), 24);
+    grid->verticalScrollBar()->setValue(500);
+    QCOMPARE(labels->sectionSize(0), 24);
+    // A moved row takes its height along.
+    grid->verticalScrollBar()->setValue(0);
+    DragSection(*labels, 1, 3);
+    QCOMPARE(labels->sectionSize(1), 24);
+    QCOMPARE(labels->sectionSize(3), 50);
+    QCOMPARE(labels->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("2"));
+    // A tall row fills the view from where it starts: the grid shows no row past it, and no gap.
+    labels->resizeSection(5, grid->viewport()->height());
+    QCOMPARE(grid->model()->rowCount(), 6);
+    QCOMPARE(labels->sectionSize(5), grid->viewport()->height());
 }
 
 // Titles, labels and data alike show their text 2 pixels in from the cell's

@@ -18,6 +18,7 @@ private slots:
     void replacesBreaksInEditedText_data();
     void replacesBreaksInEditedText();
     void movesWholeColumnsAndRows();
+    void showsAWindowOfTheRows();
     void showsOnlyTheStartOfHugeCells();
 
 private:
@@ -123,6 +124,43 @@ void TableModelTest::movesWholeColumnsAndRows()
     QCOMPARE(table_.Cell(1, 1), std::string("5"));
     QVERIFY(!model.moveColumn({}, 0, {}, 1));  // onto itself
     QVERIFY(!model.moveRow({}, 0, {}, 5));     // past the end
+}
+
+// Rows count from the window's first; moves and appends outside the window
+// reach it only where they change what it shows.
+void TableModelTest::showsAWindowOfTheRows()
+{
+    QByteArray text = "N\r\n";
+    for (int row = 1; row <= 10; ++row)
+        text += QByteArray::number(row) + "\r\n";
+    Append(text);
+    TMergedTableModel model(table_);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.SetRowWindow(4, 3);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.TableRows(), 10);
+    QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("5"));
+    QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("7"));
+    QVERIFY(model.setData(model.index(1, 0), QStringLiteral("six")));
+    QCOMPARE(table_.Cell(1, 6), std::string("six"));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(model.MoveTableRow(0, 1));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(model.MoveTableRow(9, 5));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.front().at(0).toModelIndex().row(), 1);
+    QCOMPARE(changed.front().at(1).toModelIndex().row(), 2);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("10"));
+
+    model.SetRowWindow(8, 5);
+    QCOMPARE(model.rowCount(), 2);
+    QSignalSpy grown(&model, &TMergedTableModel::tableRowsChanged);
+    Append("N\r\n11\r\n12\r\n13\r\n14\r\n");
+    model.TableReshaped();
+    QCOMPARE(grown.count(), 1);
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.headerData(4, Qt::Vertical).toString(), QStringLiteral("13"));
 }
 
 // Laying out a cell of a gigabyte would take the grid down; what it shows is
