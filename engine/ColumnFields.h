@@ -39,6 +39,8 @@ public:
             return last_;
         return Resolved(fieldCount, scratch);
     }
+    // Lines with at least this many fields show Last().
+    std::size_t SharedReach() const { return sharedReach_; }
     // Column i of the result is column from[i] of this one; positions past
     // the end map to no field.
     template <typename TIndex>

@@ -10,29 +10,35 @@ namespace quorbel {
 
 // Sixteen bytes are compared with a tab at once: fields are mostly a few
 // bytes long, so a call or a branch per byte would cost more than the data.
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields)
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields, std::size_t limit)
 {
     fields.clear();
+    if (limit == 0)
+        return;
     const char* const data = line.data();
     const std::size_t size = line.size();
     std::size_t start = 0;
     std::size_t i = 0;
+    // False once the limit is reached.
     const auto cut = [&](std::size_t tab) {
         fields.emplace_back(data + start, tab - start);
         start = tab + 1;
+        return fields.size() < limit;
     };
 #ifdef __SSE2__
     const __m128i tabs = _mm_set1_epi8('\t');
     for (; i + 16 <= size; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tabs))); mask != 0;
-             mask &= mask - 1)
-            cut(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+             mask &= mask - 1) {
+            if (!cut(i + static_cast<std::size_t>(__builtin_ctz(mask))))
+                return;
+        }
     }
 #endif
     for (; i < size; ++i) {
-        if (data[i] == '\t')
-            cut(i);
+        if (data[i] == '\t' && !cut(i))
+            return;
     }
     fields.emplace_back(data + start, size - start);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace quorbel {
 
 // Cuts a line at every tab into fields, byte for byte: t tabs give t + 1
-// fields.
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields);
+// fields. No more than `limit` are cut out.
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields, std::size_t limit = SIZE_MAX);
 
 // How many fields a line has once one trailing empty field is dropped, as
 // the rules for lines say: an empty line has none, "1<tab>2<tab>" two.

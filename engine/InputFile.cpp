@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -83,6 +84,12 @@ TFileState TInputFile::StateNow() const
 }
 
 TInputFile::~TInputFile() { SystemCalls().close(fd_); }
+
+void TInputFile::SeekTo(std::uint64_t offset)
+{
+    if (offset > 0 && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+        throw EFOpenError(name_, errno);
+}
 
 std::size_t TInputFile::ReadSome(char* buffer, std::size_t size)
 {

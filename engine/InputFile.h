@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ public:
     // The file's state when opened, and now.
     const TFileState& State() const { return state_; }
     TFileState StateNow() const;
+    // Goes to byte `offset`, for ReadSome to go on from.
+    void SeekTo(std::uint64_t offset);
     // Reads up to size bytes; 0 at the end of the file.
     std::size_t ReadSome(char* buffer, std::size_t size);
     const std::string& Name() const { return name_; }

@@ -1,123 +1,132 @@
 #include "LineReader.h"
 
-#include <algorithm>
-#include <cstring>
+#include "Errors.h"
+#include "RowCopy.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace quorbel {
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{4} << 20;
-constexpr std::size_t kBlock = 16;
+constexpr std::size_t kSmallestPiece = std::size_t{16} << 10;
+constexpr std::size_t kLargestPiece = std::size_t{256} << 10;
 
-// Where in the sixteen bytes at `bytes` a tab, LF or CR stands, one bit each.
-unsigned SeparatorMask(const char* bytes)
+// The first CR or LF in [from, to), or `to`.
+const char* FindLineBreak(const char* from, const char* to)
 {
-#ifdef __SSE2__
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i any = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')),
-                                     _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
-                                                  _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
-    return static_cast<unsigned>(_mm_movemask_epi8(any));
-#else
-    unsigned mask = 0;
-    for (unsigned i = 0; i < kBlock; ++i) {
-        if (bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r')
-            mask |= 1u << i;
-    }
-    return mask;
-#endif
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+    const char* searchEnd = lf ? lf : to;
+    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(searchEnd - from)));
+    return cr ? cr : searchEnd;
+}
+
+// Past a line break: CR LF is one.
+const char* AfterLineBreak(const char* lineBreak)
+{
+    return lineBreak + 1 + (lineBreak[0] == '\r' && lineBreak[1] == '\n');
 }
 
 }  // namespace
 
-// Small files get a buffer their size, so that reading many of them costs
-// no more than their bytes.
-TLineReader::TLineReader(const std::string& fileName)
-    : file_(fileName),
-      capacity_(std::clamp<std::size_t>(file_.Size() + 1, 4096, kBufferSize)),
-      buffer_(ResizeContentBuffer(nullptr, capacity_, fileName))
+void TLineReader::Open(const std::string& fileName, std::uint64_t offset, std::uint64_t readTo)
 {
+    file_.reset();
+    file_.emplace(fileName);
+    file_->SeekTo(offset);
+    readTo_ = readTo;
+    pieceSize_ = kSmallestPiece;
+    begin_ = end_ = 0;
+    done_ = offset;
+    atEnd_ = false;
+    MakeRoom(kSmallestPiece);
+    std::memset(buffer_.get(), 0, kCopyInSlack);
 }
 
-bool TLineReader::Next(std::string_view& line, std::vector<std::string_view>& fields, std::size_t fieldLimit)
+// Moves the unread bytes to the front, and grows the buffer when they leave
+// no room for `size` bytes more: twice the size, but no more than the rest
+// of the file needs, so that a line of a gigabyte does not cost two.
+void TLineReader::MakeRoom(std::size_t size)
 {
-    for (;;) {
-        if (CutLine(line, fields, fieldLimit))
-            return true;
-        if (atEnd_) {
-            if (begin_ == end_)
-                return false;
-            line = std::string_view(buffer_.get() + begin_, end_ - begin_);
-            begin_ = end_;
-            return true;
-        }
-        Refill();
-    }
-}
-
-// Cuts the line that starts at begin_ if its end is in the buffer, looking at
-// sixteen bytes at a time for tabs and line breaks alike. Otherwise it leaves
-// in `fields` the fields up to the buffer's end: the last line of the file
-// needs no more, and any other line is cut again once more is read.
-bool TLineReader::CutLine(std::string_view& line, std::vector<std::string_view>& fields, std::size_t fieldLimit)
-{
-    const char* bytes = buffer_.get();
-    fields.clear();
-    std::size_t fieldStart = begin_;
-    const auto cut = [&](std::size_t at) {
-        if (fields.size() < fieldLimit)
-            fields.emplace_back(bytes + fieldStart, at - fieldStart);
-        fieldStart = at + 1;
-    };
-    for (std::size_t block = begin_; block < end_; block += kBlock) {
-        unsigned mask = SeparatorMask(bytes + block);
-        if (end_ - block < kBlock)
-            mask &= (1u << (end_ - block)) - 1;
-        for (; mask != 0; mask &= mask - 1) {
-            const std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (bytes[at] == '\t') {
-                cut(at);
-                continue;
-            }
-            // A CR at the end of the buffer may be the first half of CR LF.
-            if (bytes[at] == '\r' && at + 1 == end_ && !atEnd_)
-                return false;
-            const bool crLf = bytes[at] == '\r' && at + 1 < end_ && bytes[at + 1] == '\n';
-            cut(at);
-            line = std::string_view(bytes + begin_, at - begin_);
-            begin_ = at + (crLf ? 2 : 1);
-            return true;
-        }
-    }
-    cut(end_);
-    return false;
-}
-
-// Moves the unread rest to the front, or grows the buffer when one line fills
-// it, and reads what fits behind it.
-void TLineReader::Refill()
-{
-    const std::size_t rest = end_ - begin_;
-    if (rest == capacity_) {
-        // Twice the size, but no more than the rest of the file needs: a
-        // line of a gigabyte should not cost two.
-        const std::size_t needed = rest + (file_.Size() > done_ ? file_.Size() - done_ : 0) + 1;
-        capacity_ = needed > capacity_ ? std::min(capacity_ * 2, needed) : capacity_ * 2;
-        buffer_.reset(ResizeContentBuffer(buffer_.release(), capacity_, file_.Name()));
-    } else {
-        std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
-    }
+    const std::size_t unread = end_ - begin_;
+    if (begin_ > 0)
+        std::memmove(buffer_.get(), Begin(), unread);
     begin_ = 0;
-    end_ = rest;
-    const std::size_t got = file_.ReadSome(buffer_.get() + end_, capacity_ - end_);
+    end_ = unread;
+    if (capacity_ - end_ >= size)
+        return;
+    const std::size_t needed = end_ + size;
+    const std::size_t fileRest = file_->Size() > done_ ? file_->Size() - done_ : 0;
+    const std::size_t capacity = std::max(needed, std::min(capacity_ * 2, end_ + fileRest + 1));
+    auto* grown = static_cast<char*>(std::realloc(buffer_.get(), capacity + kCopyInSlack));
+    if (!grown)
+        throw EFOpenError(file_->Name(), ENOMEM);
+    buffer_.release();
+    buffer_.reset(grown);
+    capacity_ = capacity;
+}
+
+void TLineReader::ReadMore()
+{
+    const std::size_t size =
+        done_ < readTo_ ? static_cast<std::size_t>(std::min<std::uint64_t>(kLargestPiece, readTo_ - done_)) : pieceSize_;
+    MakeRoom(size);
+    const std::size_t got = file_->ReadSome(buffer_.get() + end_, size);
     end_ += got;
     done_ += got;
     atEnd_ = got == 0;
+    std::memset(buffer_.get() + end_, 0, kCopyInSlack);
+    if (size == pieceSize_)
+        pieceSize_ = std::min(pieceSize_ * 2, kLargestPiece);
+}
+
+// Looks at each byte once however many pieces a line spans.
+bool TLineReader::NextLine(std::string_view& line)
+{
+    std::size_t scanned = 0;
+    for (;;) {
+        const char* found = FindLineBreak(Begin() + scanned, End());
+        // A CR that ends what is read may be the first half of a CR LF.
+        const bool complete = found != End() && !(*found == '\r' && found + 1 == End() && !atEnd_);
+        if (complete || (atEnd_ && Begin() != End())) {
+            line = std::string_view(Begin(), static_cast<std::size_t>(found - Begin()));
+            TakeTo(found == End() ? found : AfterLineBreak(found));
+            return true;
+        }
+        if (atEnd_)
+            return false;
+        scanned = static_cast<std::size_t>(found - Begin());
+        ReadMore();
+    }
+}
+
+bool TLineReader::SkipLine(std::uint64_t limit)
+{
+    for (;;) {
+        const char* found = FindLineBreak(Begin(), End());
+        if (found == End()) {
+            TakeTo(found);
+            if (atEnd_ || Offset() >= limit)
+                return false;
+        } else if (Offset() + static_cast<std::uint64_t>(found - Begin()) >= limit) {
+            return false;
+        } else if (*found == '\r' && found + 1 == End() && !atEnd_) {
+            TakeTo(found);
+        } else {
+            TakeTo(AfterLineBreak(found));
+            return true;
+        }
+        ReadMore();
+    }
+}
+
+bool TLineReader::HasMore()
+{
+    while (Begin() == End() && !atEnd_)
+        ReadMore();
+    return Begin() != End();
 }
 
 }  // namespace quorbel

@@ -6,41 +6,69 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quorbel {
 
-// Reads a file line by line through a buffer of a few megabytes, cutting
-// lines exactly as TTextFile does and each line into its tab-separated
-// fields, both in one pass over the bytes. A line longer than the buffer
-// grows it.
+// Reads a file from a given place on, piece by piece, for a caller that takes
+// whole lines from the front of what is unread, one at a time or as many as a
+// piece holds. Lines are cut exactly as TTextFile cuts them. Up to where the
+// caller plans to read, the pieces have a size that a core's cache keeps;
+// from there on they start small, so that finishing a line, or reading only
+// the first line of a file, costs little more than that line, and grow. A
+// line longer than the buffer grows it. The buffer is kept from one file to
+// the next.
 class TLineReader {
 public:
-    explicit TLineReader(const std::string& fileName);
+    TLineReader() = default;
+    explicit TLineReader(const std::string& fileName) { Open(fileName, 0, 0); }
 
-    // The next line and its first fieldLimit fields (any further fields are
-    // not cut out), valid until the next call and followed by kReadPadding
-    // readable bytes. False at the end of the file.
-    bool Next(std::string_view& line, std::vector<std::string_view>& fields, std::size_t fieldLimit = SIZE_MAX);
+    // Reads `fileName` from byte `offset` on, in the largest pieces up to
+    // byte `readTo`.
+    void Open(const std::string& fileName, std::uint64_t offset, std::uint64_t readTo);
+
+    // The bytes read and not yet taken. Behind them stand kCopyInSlack
+    // readable bytes, the first of them 0.
+    const char* Begin() const { return buffer_.get() + begin_; }
+    const char* End() const { return buffer_.get() + end_; }
+    void TakeTo(const char* to) { begin_ = static_cast<std::size_t>(to - buffer_.get()); }
+    // Where in the file Begin() stands.
+    std::uint64_t Offset() const { return done_ - (end_ - begin_); }
+    // Reads the next piece behind the unread bytes, or learns that the file
+    // ends.
+    void ReadMore();
+    // Whether the file has ended: the unread bytes are all there is.
+    bool AtEnd() const { return atEnd_; }
+
+    // The next line, valid until the next call, followed by at least
+    // kReadPadding readable bytes; false at the end of the file.
+    bool NextLine(std::string_view& line);
+    // Takes the rest of the line that reading is in, with its line end, when
+    // that line end stands before the file's byte `limit`; false when it
+    // does not. The bytes passed are not kept, however many they are.
+    bool SkipLine(std::uint64_t limit);
+    // Whether any byte follows the lines taken.
+    bool HasMore();
 
     // How far reading has come, and the file's size when it was opened.
     std::uint64_t Done() const { return done_; }
-    std::uint64_t Size() const { return file_.Size(); }
-    const TInputFile& File() const { return file_; }
+    std::uint64_t Size() const { return file_->Size(); }
+    const TInputFile& File() const { return *file_; }
 
 private:
     struct FreeBytes {
         void operator()(char* bytes) const { std::free(bytes); }
     };
 
-    bool CutLine(std::string_view& line, std::vector<std::string_view>& fields, std::size_t fieldLimit);
-    void Refill();
+    void MakeRoom(std::size_t size);
 
-    TInputFile file_;
-    std::size_t capacity_;
+    std::optional<TInputFile> file_;
+    std::uint64_t readTo_ = 0;
+    std::size_t pieceSize_ = 0;
     std::unique_ptr<char, FreeBytes> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::uint64_t done_ = 0;

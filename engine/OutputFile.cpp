@@ -14,6 +14,10 @@ namespace quorbel {
 
 namespace {
 
+// A pipe takes this much before a write waits for its reader, so that the
+// two meet once a buffer, not every 64 KiB as the kernel's pipes would have.
+constexpr int kPipeSize = 1 << 20;
+
 [[noreturn]] void ThrowInOut(int errorNumber) { throw EInOutError::FromErrno(errorNumber); }
 
 constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
@@ -49,28 +53,44 @@ void SyncFolder(const std::string& folder)
 }  // namespace
 
 // The slack past the capacity takes the last step of a padded copy.
-TOutputBuffer::TOutputBuffer(int fd) : fd_(fd), pending_(new char[kCapacity + kReadPadding]) {}
+TOutputBuffer::TOutputBuffer(int fd) : fd_(fd), pending_(new char[kCapacity + kReadPadding])
+{
+    // A pipe that refuses to grow just stays as it is.
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode))
+        fcntl(fd, F_SETPIPE_SZ, kPipeSize);
+}
+
+TOutputBuffer::TOutputBuffer(TSink sink) : sink_(std::move(sink)), pending_(new char[kCapacity + kReadPadding]) {}
 
 void TOutputBuffer::AppendLarge(std::string_view bytes)
 {
-    Flush();
     if (bytes.size() >= kCapacity)
-        return WriteAll(bytes.data(), bytes.size());
+        return WriteThrough(bytes);
+    Flush();
     std::memcpy(pending_.get(), bytes.data(), bytes.size());
     used_ = bytes.size();
 }
 
 void TOutputBuffer::Flush()
 {
-    WriteAll(pending_.get(), used_);
+    WriteAll(std::string_view(pending_.get(), used_));
     used_ = 0;
 }
 
-void TOutputBuffer::WriteAll(const char* bytes, std::size_t size)
+void TOutputBuffer::WriteThrough(std::string_view bytes)
 {
+    Flush();
+    WriteAll(bytes);
+}
+
+void TOutputBuffer::WriteAll(std::string_view bytes)
+{
+    if (sink_)
+        return sink_(bytes);
     std::size_t written = 0;
-    while (written < size) {
-        const ssize_t got = SystemCalls().write(fd_, bytes + written, size - written);
+    while (written < bytes.size()) {
+        const ssize_t got = SystemCalls().write(fd_, bytes.data() + written, bytes.size() - written);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

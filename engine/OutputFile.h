@@ -16,11 +16,14 @@
 
 namespace quorbel {
 
-// Bytes on their way to a file descriptor, written in large pieces. A failed
-// write raises the I/O error for its error number.
+// Bytes on their way to a file descriptor, written in large pieces, or handed
+// in such pieces to a sink that writes them. A failed write raises the I/O
+// error for its error number.
 class TOutputBuffer {
 public:
     explicit TOutputBuffer(int fd);
+    using TSink = std::function<void(std::string_view bytes)>;
+    explicit TOutputBuffer(TSink sink);
     // Called once per cell, so the common case stays a copy into the buffer.
     void Append(std::string_view bytes)
     {
@@ -42,6 +45,10 @@ public:
             Flush();
         return pending_.get() + used_;
     }
+    // The free room, for a caller that fills as much of it as it can.
+    char* FreeBegin() const { return pending_.get() + used_; }
+    char* FreeEnd() const { return pending_.get() + kCapacity; }
+    bool Empty() const { return used_ == 0; }
     void Commit(const char* end) { used_ = static_cast<std::size_t>(end - pending_.get()); }
     void Append(char byte)
     {
@@ -50,13 +57,16 @@ public:
         pending_[used_++] = byte;
     }
     void Flush();
+    // Flushes, then writes `bytes` from where they stand.
+    void WriteThrough(std::string_view bytes);
 
 private:
-    static constexpr std::size_t kCapacity = std::size_t{1} << 17;
+    static constexpr std::size_t kCapacity = std::size_t{1} << 20;
     void AppendLarge(std::string_view bytes);
-    void WriteAll(const char* bytes, std::size_t size);
+    void WriteAll(std::string_view bytes);
 
-    int fd_;
+    int fd_ = -1;
+    TSink sink_;
     std::unique_ptr<char[]> pending_;
     std::size_t used_ = 0;
 };

@@ -14,13 +14,11 @@ TTitleLine ReadTitleLine(const std::string& fileName)
 {
     TLineReader reader(fileName);
     std::string_view titleLine;
-    std::vector<std::string_view> fields;
-    // TitleFields cuts the title line, with the rules for titles.
-    if (!reader.Next(titleLine, fields, 0))
+    if (!reader.NextLine(titleLine))
         throw EListError(0, fileName);
     TTitleLine read{NormaliseTitles(TitleFields(titleLine), fileName), false, reader.File().State(),
                     std::hash<std::string_view>()(titleLine)};
-    read.hasRows = reader.Next(titleLine, fields, 1);
+    read.hasRows = reader.HasMore();
     return read;
 }
 

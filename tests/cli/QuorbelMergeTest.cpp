@@ -205,11 +205,12 @@ TEST_F(QuorbelMerge, WritesToStandardOutputByItsNames)
 }
 
 // A reader that stops reading ends the merge quietly, with the status a
-// broken pipe gives, whether or not the parent ignores SIGPIPE.
+// broken pipe gives, whether or not the parent ignores SIGPIPE. The output
+// is larger than the pipe, which quorbel-merge widens to 1 MiB, can hold.
 TEST_F(QuorbelMerge, EndsQuietlyWhenTheReaderStops)
 {
     std::string rows = "A\tB\n";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 400000; ++i)
         rows += "1\t2\n";
     const std::string a = Input("a.txt", rows);
     for (const std::string trap : {"", "trap \"\" PIPE; "}) {

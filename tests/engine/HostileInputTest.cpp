@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 
 using quorbel::TMergedTable;
@@ -201,6 +202,38 @@ TEST_F(TableTest, StreamingRefusesFilesThatChangeWhileItReadsThem)
             EXPECT_EQ(error.what(), "File " + name + " changed while it was read");
         }
         EXPECT_EQ(TTempFolder::Read(out), "the old result");
+    }
+}
+
+// Several cores copy the pieces of the files side by side, so a later file
+// may fail first; the failure reported is still that of the first file.
+TEST_F(TableTest, StreamingReportsTheFirstOfSeveralFilesThatChanged)
+{
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::string> names;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            names.push_back(folder.Write(name, "A\tB\n1\t2\n"));
+        const int fd = open(folder.Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        quorbel::TOutputBuffer output(fd);
+        // Once the title lines are read, the second and third files change.
+        static std::atomic<int> opens;
+        opens = 0;
+        quorbel::SystemCalls().open = [](const char* path, int flags, mode_t mode) {
+            if (++opens == 4) {
+                const std::string folder = std::filesystem::path(path).parent_path().string();
+                for (const char* name : {"/b.txt", "/c.txt"})
+                    Rewrite(folder + name, "B\tA\n1\t2\n");
+            }
+            return quorbel::RealSystemCalls().open(path, flags, mode);
+        };
+        try {
+            quorbel::StreamMerge(names, output);
+            ADD_FAILURE() << "accepted";
+        } catch (const quorbel::EFileChanged& error) {
+            EXPECT_EQ(error.what(), "File " + names[1] + " changed while it was read");
+        }
+        quorbel::SystemCalls() = quorbel::RealSystemCalls();
+        close(fd);
     }
 }
 

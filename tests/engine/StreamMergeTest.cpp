@@ -2,7 +2,9 @@
 #include "LiteralMerge.h"
 #include "Reader.h"
 #include "ResultWriter.h"
+#include "RowCopy.h"
 #include "StreamMerge.h"
+#include "SystemCalls.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <random>
 #include <sstream>
 
@@ -55,10 +59,23 @@ protected:
         });
     }
 
+    // Through every build of the line copy that this processor runs, which
+    // must all agree; gives what the widest wrote.
     std::string Streaming(const std::vector<std::string>& names)
     {
-        return Output("stream.out",
-                      [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
+        const std::vector<quorbel::TCopyBuild> builds = quorbel::CopyBuilds();
+        std::string widest;
+        for (const quorbel::TCopyBuild& build : builds) {
+            quorbel::UseCopyBuild(build.copy);
+            const std::string bytes = Output(
+                "stream.out", [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
+            if (&build == &builds.front())
+                widest = bytes;
+            else
+                EXPECT_EQ(bytes, widest) << "the " << build.name << " build differs";
+        }
+        quorbel::UseCopyBuild(builds.front().copy);
+        return widest;
     }
 
     void ExpectSameBytes(const std::vector<std::string>& texts)
@@ -66,6 +83,27 @@ protected:
         const std::vector<std::string> names = Files(texts);
         const std::string table = ThroughTheTable(names);
         EXPECT_EQ(Streaming(names), table) << testing::PrintToString(texts);
+    }
+
+    void ExpectSourceColumnAdded(const std::vector<std::string>& texts)
+    {
+        const std::vector<std::string> names = Files(texts);
+        std::vector<std::string> rowNames;
+        for (const std::string& name : names) {
+            const std::string alone = ThroughTheTable({name});
+            const auto lines = std::count(alone.begin(), alone.end(), '\n');
+            rowNames.insert(rowNames.end(), std::max<std::ptrdiff_t>(lines - 1, 0), name);
+        }
+        std::string expected;
+        std::istringstream table(ThroughTheTable(names));
+        std::size_t row = 0;
+        for (std::string line; std::getline(table, line); ++row)
+            expected += line.substr(0, line.size() - 1) + "\t" + (row == 0 ? "From" : rowNames.at(row - 1)) + "\r\n";
+        const quorbel::TSourceColumn sourceColumn("From", names);
+        const std::string streamed = Output("stream.out", [&](quorbel::TOutputBuffer& output) {
+            quorbel::StreamMerge(names, output, {}, &sourceColumn);
+        });
+        EXPECT_EQ(streamed, expected) << testing::PrintToString(texts);
     }
 
     TTempFolder folder;
@@ -99,26 +137,9 @@ TEST_F(MergePaths, WriteTheSameBytes)
 TEST_F(MergePaths, SourceColumnIsOneMoreColumn)
 {
     std::vector<std::vector<std::string>> merges = kMerges;
-    merges.push_back({"A\tB\n1\n", "b\n" + std::string(std::size_t{1} << 18, 'x') + "\n2\n"});
-    for (const auto& texts : merges) {
-        const std::vector<std::string> names = Files(texts);
-        std::vector<std::string> rowNames;
-        for (const std::string& name : names) {
-            const std::string alone = ThroughTheTable({name});
-            const auto lines = std::count(alone.begin(), alone.end(), '\n');
-            rowNames.insert(rowNames.end(), std::max<std::ptrdiff_t>(lines - 1, 0), name);
-        }
-        std::string expected;
-        std::istringstream table(ThroughTheTable(names));
-        std::size_t row = 0;
-        for (std::string line; std::getline(table, line); ++row)
-            expected += line.substr(0, line.size() - 1) + "\t" + (row == 0 ? "From" : rowNames.at(row - 1)) + "\r\n";
-        const quorbel::TSourceColumn sourceColumn("From", names);
-        const std::string streamed = Output("stream.out", [&](quorbel::TOutputBuffer& output) {
-            quorbel::StreamMerge(names, output, {}, &sourceColumn);
-        });
-        EXPECT_EQ(streamed, expected) << testing::PrintToString(texts);
-    }
+    merges.push_back({"A\tB\n1\n", "b\n" + std::string(std::size_t{1} << 21, 'x') + "\n2\n"});
+    for (const auto& texts : merges)
+        ExpectSourceColumnAdded(texts);
 }
 
 TEST_F(MergePaths, FailTheSameWay)
@@ -134,16 +155,47 @@ TEST_F(MergePaths, FailTheSameWay)
     EXPECT_EQ(Streaming(missing), ThroughTheTable(missing));
 }
 
-TEST_F(MergePaths, AgreeAcrossTheReadersBufferEdges)
+// The streaming merge cuts files into pieces of 512 KiB, which the cores
+// take in turns; a piece owns the lines that start in it. It reads in 256
+// KiB at a time up to its end, past it in smaller reads that finish its last
+// line. A line of 256 KiB or more, or one that does not fit the output
+// buffer of 1 MiB, is cut on its own.
+TEST_F(MergePaths, AgreeAcrossThePieceEdges)
 {
-    const std::size_t buffer = std::size_t{4} << 20;
+    const std::size_t kib = 1024;
     const auto xs = [](std::size_t count) { return std::string(count, 'x'); };
-    // A CR as the last byte of the first piece read, then LF or CR.
-    ExpectSameBytes({"A\tB\r\n" + xs(buffer - 6) + "\r\n1\t2\r\n"});
-    ExpectSameBytes({"A\tB\r" + xs(buffer - 5) + "\r\r\n1\t2\r"});
-    // Lines longer than the buffer, in the rows and in the titles.
-    ExpectSameBytes({"A\tB\n" + xs(2 * buffer) + "\t" + xs(buffer) + "\n3\t4"});
-    ExpectSameBytes({xs(buffer + 1) + "\t" + xs(buffer) + "\n1\t2\n"});
+    // Rows of one field whose line end starts `shift` bytes from the end of
+    // each of the first pieces, and from the middle of it.
+    const auto rowsEndingAtEdges = [&](std::string text, long shift, const std::string& lineEnd) {
+        for (const std::size_t edge : {256 * kib, 512 * kib, 768 * kib, 1024 * kib, 1536 * kib}) {
+            text += xs(edge + shift - text.size()) + lineEnd;
+            text += "1\t2" + lineEnd;
+        }
+        return text;
+    };
+    // A first file fixes the table, so that the rows of the second are
+    // placed field by field or, in the order of the table, copied whole.
+    const std::string first = "A\tB\n1\t2\n";
+    for (const long shift : {-2, -1, 0}) {
+        for (const char* titles : {"B\tA", "A\tB"}) {
+            ExpectSameBytes({first, rowsEndingAtEdges(titles + std::string("\r\n"), shift, "\r\n")});
+            ExpectSameBytes({first, rowsEndingAtEdges(titles + std::string("\r"), shift, "\r")});
+            ExpectSameBytes({first, rowsEndingAtEdges(titles + std::string("\n"), shift, "\n")});
+        }
+    }
+    // The first read of the second piece, from the byte before it, ends
+    // between the CR and the LF of the line that the piece starts in.
+    const std::string crLfAtFirstRead =
+        "A\tB\r\n" + xs(512 * kib - 100) + "\r\n" + xs(256 * kib + 91) + "\r\n1\t2\r\n" + xs(600 * kib) + "\r\n";
+    ExpectSameBytes({first, crLfAtFirstRead});
+    // Lines that a piece finishes in one small read or several, lines that
+    // span whole pieces, longer than the output buffer, in the rows and in
+    // the titles.
+    std::string rows;
+    for (const std::size_t size : {100 * kib, 300 * kib, 70 * kib, 600 * kib, 1300 * kib, 10 * kib})
+        rows += xs(size) + "\t" + xs(size / 7) + "\n1\t2\t3\n";
+    ExpectSameBytes({"A\tB\n" + rows, "B\tC\tA\n" + rows});
+    ExpectSameBytes({xs(600 * kib + 1) + "\t" + xs(16 * kib) + "\n" + rows});
 }
 
 TEST_F(MergePaths, AgreeOnRandomFiles)
@@ -159,6 +211,89 @@ TEST_F(MergePaths, AgreeOnRandomFiles)
         }
         ExpectSameBytes(texts);
     }
+}
+
+// Files of a few megabytes, so that the copy meets every edge on the way:
+// lines of every length, with fewer fields than titles, more, a tab at their
+// end or none at all, fields short and long, every kind of line end, columns
+// placed far apart and columns that two titles of a file share.
+TEST_F(MergePaths, AgreeOnLargeRandomFiles)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> pool;
+    for (int i = 0; i < 40; ++i)
+        pool.push_back("c" + std::to_string(i));
+    const auto field = [&random] {
+        const unsigned kind = random() % 20;
+        std::string text(kind < 15 ? random() % 9 : kind < 19 ? 16 + random() % 30 : 100 + random() % 300, 'a');
+        for (char& c : text)
+            c = static_cast<char>(' ' + random() % 90);
+        return text;
+    };
+    const std::string lineEnds[] = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::string> texts;
+        for (int f = 0; f < 3; ++f) {
+            std::vector<std::string> titles = pool;
+            std::shuffle(titles.begin(), titles.end(), random);
+            // The first file of a round fills columns in order, the others
+            // in their own order, a few of them apart or shared.
+            titles.resize(f == 0 ? pool.size() : 2 + random() % 20);
+            if (f == 0)
+                titles = pool;
+            if (f == 2)
+                titles.insert(titles.end(), {"X (Copy)", "X", "x"});
+            std::string text;
+            for (const std::string& title : titles)
+                text += title + "\t";
+            text.back() = '\n';
+            const int mixedEnds = random() % 2;
+            const std::string& fileEnd = lineEnds[random() % 3];
+            while (text.size() < 1500000) {
+                const unsigned shape = random() % 20;
+                std::size_t fields = titles.size();
+                if (shape == 0)
+                    fields = 0;
+                else if (shape < 3)
+                    fields = random() % titles.size();
+                else if (shape < 5)
+                    fields += 1 + random() % 3;
+                std::string line;
+                for (std::size_t k = 0; k < fields; ++k)
+                    line += (k > 0 ? "\t" : "") + field();
+                if (shape == 5)
+                    line += "\t";
+                text += line + (mixedEnds ? lineEnds[random() % 3] : fileEnd);
+            }
+            texts.push_back(text);
+        }
+        ExpectSameBytes(texts);
+        ExpectSourceColumnAdded(texts);
+    }
+}
+
+// The read fails in a later piece, on whichever core reads it.
+TEST_F(MergePaths, AReadThatFailsPartWayGivesTheSystemsReason)
+{
+    std::string text = "A\tB\n";
+    while (text.size() < 3000000)
+        text += "12345\t67890\n";
+    const std::vector<std::string> names = Files({text});
+    // Counted by every core that reads.
+    static std::atomic<int> reads;
+    reads = 0;
+    quorbel::SystemCalls().read = [](int fd, void* bytes, size_t size) -> ssize_t {
+        if (++reads == 8) {
+            errno = EIO;
+            return -1;
+        }
+        return quorbel::RealSystemCalls().read(fd, bytes, size);
+    };
+    const std::string result =
+        Output("stream.out", [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
+    quorbel::SystemCalls() = quorbel::RealSystemCalls();
+    EXPECT_EQ(result, "error: Datei " + names[0] + " kann nicht geöffnet werden. Input/output error");
+    EXPECT_GE(reads, 8);
 }
 
 // Titles built to turn equal after " (Copy)" marking, so that two fields of
