@@ -134,6 +134,34 @@ void TMergedTable::SetCell(Index c, Index r, std::string_view text)
     editedRows_.insert(RowKey(r));
 }
 
+std::optional<std::string> TMergedTable::WrittenCell(Index c, Index r) const
+{
+    if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
+        return std::nullopt;
+    const ColumnId column = columns_[static_cast<std::size_t>(c)];
+    if (r == 0)
+        return titles_[column];
+    if (const std::string* edited = EditedCell(r, column))
+        return *edited;
+    return std::nullopt;
+}
+
+// The row stays among the edited ones: that only sends it down the slower,
+// always right path when it is written out.
+void TMergedTable::RestoreCell(Index c, Index r, const std::optional<std::string>& written)
+{
+    if (written) {
+        SetCell(c, r, *written);
+        return;
+    }
+    if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
+        return;
+    if (r == 0)
+        titles_[columns_[static_cast<std::size_t>(c)]].clear();
+    else
+        editedCells_.erase(CellKey(r, columns_[static_cast<std::size_t>(c)]));
+}
+
 void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const
 {
     cells.clear();

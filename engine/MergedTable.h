@@ -43,6 +43,11 @@ public:
     std::string CellStart(Index c, Index r, std::size_t limit) const;
     std::size_t CellSize(Index c, Index r) const;
     void SetCell(Index c, Index r, std::string_view text);
+    // What the user wrote into a cell, if anything: the loaded text stays
+    // where it was, so that forgetting the edit (nullopt) brings it back.
+    // Titles count as written.
+    std::optional<std::string> WrittenCell(Index c, Index r) const;
+    void RestoreCell(Index c, Index r, const std::optional<std::string>& written);
 
     // Views of every cell of row r, columns 0 to ColCount - 1, valid until the
     // table changes. The scratch holds what the views may point into.

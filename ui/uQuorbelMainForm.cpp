@@ -7,6 +7,7 @@
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
 #include "OpenFilesDialog.h"
+#include "PastedCells.h"
 #include "ProgramNotice.h"
 #include "Reader.h"
 #include "Resources.h"
@@ -14,7 +15,10 @@
 #include "UserDialogs.h"
 #include "ufrmQuorbelAbout.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -83,8 +87,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     CreateActions();
     CreateMenu();
     CreateToolBar();
-    model_ = new TMergedTableModel(table_, this);
-    sgMergedSummary = new TMergedTableView(*model_, this);
+    sgMergedSummary = new TMergedTableView(document_.Model(), this);
     sgMergedSummary->setObjectName(QStringLiteral("sgMergedSummary"));
     setCentralWidget(sgMergedSummary);
     CreateStatusBar();
@@ -122,6 +125,32 @@ void TfrmQuorbelMainForm::CreateActions()
                                  &TfrmQuorbelMainForm::acAboutScreenExecute);
     acTerminateProgram = CreateAction(*list, "acTerminateProgram", QStringLiteral("Terminate program"), QString(),
                                       &TfrmQuorbelMainForm::acTerminateProgramExecute);
+    CreateEditActions(*list);
+}
+
+// The editing commands work where the grid is, wherever the focus is in
+// the window; an open cell editor takes their keys for its own text first.
+void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
+{
+    acUndo = CreateAction(list, "acUndo", QStringLiteral("Undo"), QString(), &TfrmQuorbelMainForm::acUndoExecute);
+    acUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    acRedo = CreateAction(list, "acRedo", QStringLiteral("Redo"), QString(), &TfrmQuorbelMainForm::acRedoExecute);
+    acRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    acCopy = CreateAction(list, "acCopy", QStringLiteral("Copy"), QString(), &TfrmQuorbelMainForm::acCopyExecute);
+    acCopy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C)});
+    acPaste = CreateAction(list, "acPaste", QStringLiteral("Paste"), QString(),
+                           &TfrmQuorbelMainForm::acPasteExecute);
+    acPaste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V)});
+    acDelete = CreateAction(list, "acDelete", QStringLiteral("Delete"), QString(),
+                            &TfrmQuorbelMainForm::acDeleteExecute);
+    acDelete->setShortcuts({QKeySequence(Qt::Key_Delete)});
+    QUndoStack& history = document_.UndoStack();
+    acUndo->setEnabled(false);
+    acRedo->setEnabled(false);
+    connect(&history, &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
+    connect(&history, &QUndoStack::canRedoChanged, acRedo, &QAction::setEnabled);
+    for (QAction* action : {acUndo, acRedo, acCopy, acPaste, acDelete})
+        addAction(action);
 }
 
 QAction* TfrmQuorbelMainForm::CreateAction(QObject& list, const char* name, const QString& caption,
@@ -147,15 +176,27 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*file, QStringLiteral("&Load file(s)"), acLoadVeri);
     file->addSeparator();
     AddMenuEntry(*file, QStringLiteral("&Save result"), acSaveVeri);
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    AddMenuEntry(*edit, QStringLiteral("&Undo"), acUndo);
+    AddMenuEntry(*edit, QStringLiteral("&Redo"), acRedo);
+    edit->addSeparator();
+    AddMenuEntry(*edit, QStringLiteral("&Copy"), acCopy);
+    AddMenuEntry(*edit, QStringLiteral("&Paste"), acPaste);
+    AddMenuEntry(*edit, QStringLiteral("&Delete"), acDelete);
     QMenu* data = bar->addMenu(QStringLiteral("&Data"));
     AddMenuEntry(*data, QStringLiteral("&Clear data table"), acClearDataTable);
     QMenu* help = bar->addMenu(QStringLiteral("?"));
     AddMenuEntry(*help, QStringLiteral("&About"), acAboutScreen);
 }
 
+// An entry shows its action's first key after a tab, where menus show keys;
+// the key itself stays with the action, so that it works with the menu shut.
 void TfrmQuorbelMainForm::AddMenuEntry(QMenu& menu, const QString& caption, QAction* action)
 {
-    QAction* entry = menu.addAction(action->icon(), caption);
+    const QString key = action->shortcut().toString(QKeySequence::NativeText);
+    QAction* entry = menu.addAction(action->icon(), key.isEmpty() ? caption : caption + QLatin1Char('\t') + key);
+    entry->setEnabled(action->isEnabled());
+    connect(action, &QAction::enabledChanged, entry, &QAction::setEnabled);
     connect(entry, &QAction::triggered, action, &QAction::trigger);
 }
 
@@ -243,7 +284,7 @@ void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2
     const auto file = ReadInBackground(fileName, progress);
     if (!loads_.empty() && loads_.back()->progress.Stopped())
         throw quorbel::ELoadStopped();
-    quorbel::FillBlock(table_, file, fileName, block, titleLine, firstDataLine);
+    quorbel::FillBlock(document_.Table(), file, fileName, block, titleLine, firstDataLine);
 }
 
 // Once the program is quitting, event loops no longer run: the file is then
@@ -271,14 +312,12 @@ std::shared_ptr<const quorbel::TTextFile> TfrmQuorbelMainForm::ReadInBackground(
 
 void TfrmQuorbelMainForm::WriteSingleFileToStringGrid(quorbel::T2dVariantArrayString block)
 {
-    table_.WriteSingleFileToStringGrid(std::move(block));
-    model_->TableReshaped();
+    document_.Append(std::move(block));
 }
 
 void TfrmQuorbelMainForm::DeleteDataTable()
 {
-    table_.DeleteDataTable();
-    model_->TableReshaped();
+    document_.Clear();
 }
 
 void TfrmQuorbelMainForm::acLoadVeriExecute()
@@ -352,7 +391,7 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     // The writer replaces a file only once the new one is complete, so a
     // failed save leaves the old file as it was; a FIFO or device that the
     // user agreed to overwrite it writes into, as the shell would.
-    quorbel::WriteResult(table_, LocalBytes(fileName));
+    quorbel::WriteResult(document_.Table(), LocalBytes(fileName));
 }
 
 void TfrmQuorbelMainForm::acClearDataTableExecute()
@@ -371,6 +410,47 @@ void TfrmQuorbelMainForm::acAboutScreenExecute()
 void TfrmQuorbelMainForm::acTerminateProgramExecute()
 {
     close();
+}
+
+void TfrmQuorbelMainForm::acUndoExecute()
+{
+    sgMergedSummary->FinishEditing();
+    document_.UndoStack().undo();
+}
+
+void TfrmQuorbelMainForm::acRedoExecute()
+{
+    sgMergedSummary->FinishEditing();
+    document_.UndoStack().redo();
+}
+
+void TfrmQuorbelMainForm::acCopyExecute()
+{
+    sgMergedSummary->CopySelection();
+}
+
+void TfrmQuorbelMainForm::acPasteExecute()
+{
+    sgMergedSummary->FinishEditing();
+    const quorbel::TMergedTable& table = document_.Table();
+    const TMergedTableView::TCell cell = sgMergedSummary->CurrentCell();
+    const std::int64_t leftOut =
+        document_.Paste(cell.column + table.FixedCols(), cell.row + table.FixedRows(),
+                        PastedCells(QGuiApplication::clipboard()->text().toStdString()));
+    if (leftOut > 0)
+        statusBar()->showMessage(
+            QStringLiteral("%1 pasted cell(s) did not fit into the table and were left out.")
+                .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(leftOut))),
+            10000);
+}
+
+void TfrmQuorbelMainForm::acDeleteExecute()
+{
+    sgMergedSummary->FinishEditing();
+    const quorbel::TMergedTable& table = document_.Table();
+    const auto [topLeft, bottomRight] = sgMergedSummary->SelectedRange();
+    document_.Delete({topLeft.column + table.FixedCols(), topLeft.row + table.FixedRows(),
+                      bottomRight.column + table.FixedCols(), bottomRight.row + table.FixedRows()});
 }
 
 // Yes only for "&Ja": "&Nein", Esc and the title bar's close button all
