@@ -29,6 +29,8 @@ public:
         int column = 0;
     };
     TCell CurrentCell() const { return current_; }
+    // Makes the cell current and alone selected, and scrolls it into view.
+    void GoTo(TCell cell) { MoveCurrent(cell, false); }
     // The selected range's top left and bottom right corners.
     std::pair<TCell, TCell> SelectedRange() const;
     void CopySelection() const;

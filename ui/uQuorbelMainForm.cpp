@@ -1,8 +1,10 @@
 #include "uQuorbelMainForm.h"
 
+#include "CellSearch.h"
 #include "DesignFont.h"
 #include "ErrorBoxText.h"
 #include "FileNameField.h"
+#include "FindBar.h"
 #include "LoadProgress.h"
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
@@ -37,6 +39,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <exception>
 #include <new>
@@ -87,10 +90,19 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     CreateActions();
     CreateMenu();
     CreateToolBar();
-    sgMergedSummary = new TMergedTableView(document_.Model(), this);
+    auto* centre = new QWidget(this);
+    sgMergedSummary = new TMergedTableView(document_.Model(), centre);
     sgMergedSummary->setObjectName(QStringLiteral("sgMergedSummary"));
-    setCentralWidget(sgMergedSummary);
+    findBar_ = new TFindBar(centre);
+    findBar_->hide();
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(sgMergedSummary, 1);
+    layout->addWidget(findBar_);
+    setCentralWidget(centre);
     CreateStatusBar();
+    CreateFind();
     connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
             [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
     CreateFileDialogs();
@@ -144,12 +156,14 @@ void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
     acDelete = CreateAction(list, "acDelete", QStringLiteral("Delete"), QString(),
                             &TfrmQuorbelMainForm::acDeleteExecute);
     acDelete->setShortcuts({QKeySequence(Qt::Key_Delete)});
+    acFind = CreateAction(list, "acFind", QStringLiteral("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute);
+    acFind->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F)});
     QUndoStack& history = document_.UndoStack();
     acUndo->setEnabled(false);
     acRedo->setEnabled(false);
     connect(&history, &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
     connect(&history, &QUndoStack::canRedoChanged, acRedo, &QAction::setEnabled);
-    for (QAction* action : {acUndo, acRedo, acCopy, acPaste, acDelete})
+    for (QAction* action : {acUndo, acRedo, acCopy, acPaste, acDelete, acFind})
         addAction(action);
 }
 
@@ -183,6 +197,8 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*edit, QStringLiteral("&Copy"), acCopy);
     AddMenuEntry(*edit, QStringLiteral("&Paste"), acPaste);
     AddMenuEntry(*edit, QStringLiteral("&Delete"), acDelete);
+    edit->addSeparator();
+    AddMenuEntry(*edit, QStringLiteral("&Find\u2026"), acFind);
     QMenu* data = bar->addMenu(QStringLiteral("&Data"));
     AddMenuEntry(*data, QStringLiteral("&Clear data table"), acClearDataTable);
     QMenu* help = bar->addMenu(QStringLiteral("?"));
@@ -251,6 +267,38 @@ void TfrmQuorbelMainForm::CreateStatusBar()
     loadTicker_ = new QTimer(this);
     loadTicker_->setInterval(kProgressMilliseconds);
     connect(loadTicker_, &QTimer::timeout, this, &TfrmQuorbelMainForm::ShowLoads);
+}
+
+// F3 and Shift+F3 work wherever the focus is in the window, like Ctrl+F;
+// Esc stops a search only while one runs, as it stops loads.
+void TfrmQuorbelMainForm::CreateFind()
+{
+    search_ = new TCellSearch(document_.Table(), this);
+    const auto findKey = [this](const QKeySequence& key, bool forward) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this, forward] { Find(forward); });
+    };
+    findKey(QKeySequence(Qt::Key_F3), true);
+    findKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), false);
+    connect(findBar_, &TFindBar::findRequested, this, &TfrmQuorbelMainForm::Find);
+    connect(findBar_, &TFindBar::closed, this, [this] { StopFind(QString()); });
+    escapeStopsFind_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeStopsFind_->setEnabled(false);
+    connect(escapeStopsFind_, &QShortcut::activated, this,
+            [this] { StopFind(QStringLiteral("Search stopped.")); });
+    connect(search_, &TCellSearch::progress, this, [this](std::int64_t done, std::int64_t rows) {
+        const QLocale english(QLocale::English);
+        statusBar()->showMessage(QStringLiteral("Searching: %1 of %2 rows looked at (Esc stops)")
+                                     .arg(english.toString(static_cast<qlonglong>(done)),
+                                          english.toString(static_cast<qlonglong>(rows))));
+    });
+    connect(search_, &TCellSearch::found, this, [this](TCellSearch::Index c, TCellSearch::Index r) {
+        StopFind(QString());
+        const quorbel::TMergedTable& table = document_.Table();
+        sgMergedSummary->GoTo({r - table.FixedRows(), static_cast<int>(c - table.FixedCols())});
+    });
+    connect(search_, &TCellSearch::notFound, this, [this] {
+        StopFind(QStringLiteral("\"%1\" was not found.").arg(findBar_->Wanted()));
+    });
 }
 
 void TfrmQuorbelMainForm::CreateFileDialogs()
@@ -442,6 +490,37 @@ void TfrmQuorbelMainForm::acPasteExecute()
             QStringLiteral("%1 pasted cell(s) did not fit into the table and were left out.")
                 .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(leftOut))),
             10000);
+}
+
+void TfrmQuorbelMainForm::acFindExecute()
+{
+    findBar_->Open();
+}
+
+// From the current cell on, so that each F3 finds the match after the last.
+void TfrmQuorbelMainForm::Find(bool forward)
+{
+    if (!findBar_->isVisible() || findBar_->Wanted().isEmpty()) {
+        findBar_->Open();
+        return;
+    }
+    sgMergedSummary->FinishEditing();
+    const quorbel::TMergedTable& table = document_.Table();
+    const TMergedTableView::TCell cell = sgMergedSummary->CurrentCell();
+    escapeStopsFind_->setEnabled(true);
+    statusBar()->showMessage(QStringLiteral("Searching\u2026"));
+    search_->Start(TCellMatch(findBar_->Wanted(), findBar_->MatchCase(), findBar_->WholeCell()),
+                   cell.column + table.FixedCols(), cell.row + table.FixedRows(), forward);
+}
+
+void TfrmQuorbelMainForm::StopFind(const QString& message)
+{
+    search_->Stop();
+    escapeStopsFind_->setEnabled(false);
+    if (message.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(message, 10000);
 }
 
 void TfrmQuorbelMainForm::acDeleteExecute()

@@ -15,6 +15,8 @@
 #include <vector>
 
 class QAction;
+class TCellSearch;
+class TFindBar;
 class QFileDialog;
 class QMenu;
 class QShortcut;
@@ -73,6 +75,10 @@ private:
     void acCopyExecute();
     void acPasteExecute();
     void acDeleteExecute();
+    void acFindExecute();
+    void CreateFind();
+    void Find(bool forward);
+    void StopFind(const QString& message);
 
     void LoadFileList(const QStringList& fileNames);
     std::shared_ptr<const quorbel::TTextFile> ReadInBackground(const std::string& fileName,
@@ -98,6 +104,10 @@ private:
     QAction* acCopy = nullptr;
     QAction* acPaste = nullptr;
     QAction* acDelete = nullptr;
+    QAction* acFind = nullptr;
+    TFindBar* findBar_ = nullptr;
+    TCellSearch* search_ = nullptr;
+    QShortcut* escapeStopsFind_ = nullptr;
     // The loads running, the innermost last: a load started while another
     // waits for a file runs to its end before the other goes on.
     std::vector<TRunningLoad*> loads_;

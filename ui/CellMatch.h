@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Whether a cell's bytes hold what the user looks for, as the cell shows:
+// bytes that are not UTF-8 show as Latin-1 and are matched so.
+class TCellMatch {
+public:
+    TCellMatch(const QString& wanted, bool matchCase, bool wholeCell);
+
+    bool Matches(std::string_view cell) const;
+
+private:
+    bool MatchesAscii(std::string_view cell) const;
+
+    QString wanted_;
+    std::string ascii_;  // the wanted text when it is plain ASCII, which most searches are
+    Qt::CaseSensitivity sensitivity_;
+    bool wholeCell_;
+};
