@@ -162,6 +162,38 @@ void TMergedTable::RestoreCell(Index c, Index r, const std::optional<std::string
         editedCells_.erase(CellKey(r, columns_[static_cast<std::size_t>(c)]));
 }
 
+std::optional<TMergedTable::TRowSource> TMergedTable::RowSource(Index r) const
+{
+    if (r < 1 || r >= RowCount())
+        return std::nullopt;
+    const TRowRef row = Row(r);
+    const TSegment& segment = segments_[row.Segment()];
+    if (!segment.file)
+        return std::nullopt;
+    return TRowSource{segment.fileName, segment.firstLine + row.Line() + 1};
+}
+
+// Read from each file's title line, so the table keeps no spelling of its own.
+std::vector<TMergedTable::TTitleSource> TMergedTable::TitleSources(Index c) const
+{
+    std::vector<TTitleSource> sources;
+    if (c < 1 || c >= ColCount())
+        return sources;
+    const ColumnId column = columns_[static_cast<std::size_t>(c)];
+    for (const TSegment& segment : segments_) {
+        if (!segment.file || column >= segment.fieldsById.Size())
+            continue;
+        const std::int32_t field = segment.fieldsById.Last()[column];
+        if (field < 0)
+            continue;
+        const TTitleSource source{segment.fileName,
+                                  FieldOf(segment.file->Line(segment.titleLine), static_cast<std::size_t>(field))};
+        if (std::find(sources.begin(), sources.end(), source) == sources.end())
+            sources.push_back(source);
+    }
+    return sources;
+}
+
 void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const
 {
     cells.clear();
@@ -277,7 +309,7 @@ void TMergedTable::WriteSingleFileToStringGrid(T2dVariantArrayString block)
         if (column != 0)
             blockColumnOfId[column] = static_cast<std::size_t>(k);
     }
-    TSegment segment{values.File(), values.FirstLine(), first,
+    TSegment segment{values.File(), values.FileName(), values.TitleLine(), values.FirstLine(), first,
                      values.Fields().Gathered(std::span<const std::size_t>(blockColumnOfId))};
     segments_.push_back(std::move(segment));
     rows_.Append(segments_.size() - 1, rowCount);

@@ -77,6 +77,22 @@ public:
     void MoveColumn(Index from, Index to);
     void MoveRow(Index from, Index to);
 
+    // Where data row r was loaded from: its file's name as given and its
+    // line there, counted from 1; nothing for rows that came from no file.
+    struct TRowSource {
+        std::string_view fileName;
+        std::uint64_t line = 0;
+    };
+    std::optional<TRowSource> RowSource(Index r) const;
+    // Every load that filled column c, in load order: its file's name and
+    // how the file spelled the column's title.
+    struct TTitleSource {
+        std::string_view fileName;
+        std::string_view title;
+        bool operator==(const TTitleSource&) const = default;
+    };
+    std::vector<TTitleSource> TitleSources(Index c) const;
+
     void DeleteDataTable();
     void WriteSingleFileToStringGrid(T2dVariantArrayString block);
 
@@ -89,6 +105,8 @@ private:
     // their place in segments_.
     struct TSegment {
         std::shared_ptr<const TTextFile> file;
+        std::string fileName;
+        std::size_t titleLine = 0;
         std::size_t firstLine = 0;
         Index firstLabel = 0;
         TColumnFields fieldsById;  // by column id; the labels' id 0 has none

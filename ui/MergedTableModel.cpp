@@ -3,6 +3,8 @@
 #include "ByteText.h"
 #include "TableDocument.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -166,8 +168,29 @@ bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value,
     return true;
 }
 
+// Asked for only when the mouse rests on a heading: nothing is kept per row
+// or column beyond what the table keeps to show its cells.
+QString TMergedTableModel::SourceText(int section, Qt::Orientation orientation) const
+{
+    const QLocale english(QLocale::English);
+    if (orientation == Qt::Vertical) {
+        const auto source = table_.RowSource(first_ + section + shown_.fixedRows);
+        return source ? QStringLiteral("%1, line %2")
+                            .arg(LegibleText(source->fileName), english.toString(qulonglong{source->line}))
+                      : QString();
+    }
+    QStringList lines;
+    for (const auto& source : table_.TitleSources(section + shown_.fixedCols))
+        lines << QStringLiteral("%1: %2").arg(LegibleText(source.fileName), TextOfBytes(source.title));
+    return lines.join(QLatin1Char('\n'));
+}
+
 QVariant TMergedTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && section >= 0) {
+        const QString text = SourceText(section, orientation);
+        return text.isEmpty() ? QVariant() : text;
+    }
     if (role != Qt::DisplayRole || section < 0)
         return {};
     if (orientation == Qt::Horizontal)

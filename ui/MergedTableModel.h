@@ -87,6 +87,7 @@ private:
     TShape TableShape() const;
     std::string CellBytes(std::int64_t row, int column) const;
     QString ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const;
+    QString SourceText(int section, Qt::Orientation orientation) const;
     void WindowChanged(std::int64_t from, std::int64_t to);
 
     TTableDocument& document_;

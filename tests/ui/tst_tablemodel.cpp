@@ -21,9 +21,11 @@ private slots:
     void movesWholeColumnsAndRows();
     void showsAWindowOfTheRows();
     void showsOnlyTheStartOfHugeCells();
+    void namesWhereRowsAndTitlesCameFrom();
 
 private:
     void Append(const QByteArray& text);
+    QString Path(int file) const { return folder_->filePath(QString::number(file) + ".txt"); }
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<TTableDocument> document_;
@@ -33,6 +35,7 @@ private:
 void TableModelTest::init()
 {
     folder_ = std::make_unique<QTemporaryDir>();
+    files_ = 0;
     document_ = std::make_unique<TTableDocument>();
 }
 
@@ -175,4 +178,34 @@ void TableModelTest::showsOnlyTheStartOfHugeCells()
 }
 
 QTEST_GUILESS_MAIN(TableModelTest)
+// Row labels name file and line, titles every file's spelling; both follow
+// rows and columns that moved, and rows appended later.
+void TableModelTest::namesWhereRowsAndTitlesCameFrom()
+{
+    Append("A\tB\r\n1\t2\r\n3\t4\r\n");
+    QByteArray many = "b\tC\r\n";
+    for (int row = 0; row < 1203; ++row)
+        many += "5\t6\r\n";
+    Append(many);
+    TMergedTableModel& model = document_->Model();
+    const auto rowTip = [&model](int row) { return model.headerData(row, Qt::Vertical, Qt::ToolTipRole).toString(); };
+    const auto titleTip = [&model](int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+    };
+    QCOMPARE(rowTip(1), Path(1) + ", line 3");
+    QCOMPARE(rowTip(2), Path(2) + ", line 2");
+    document_->MoveRow(document_->Table().RowCount() - 1, 1);
+    QCOMPARE(rowTip(0), Path(2) + ", line 1,204");
+    QCOMPARE(rowTip(1), Path(1) + ", line 2");
+
+    document_->MoveColumn(2, 1);
+    QCOMPARE(titleTip(0), Path(1) + ": B\n" + Path(2) + ": b");
+    QCOMPARE(titleTip(1), Path(1) + ": A");
+    QCOMPARE(titleTip(2), Path(2) + ": C");
+    Append("C\tD\r\n7\t8\r\n");
+    QCOMPARE(titleTip(2), Path(2) + ": C\n" + Path(3) + ": C");
+    QCOMPARE(titleTip(3), Path(3) + ": D");
+    QCOMPARE(rowTip(0), Path(2) + ", line 1,204");
+}
+
 #include "tst_tablemodel.moc"
