@@ -194,6 +194,33 @@ std::vector<TMergedTable::TTitleSource> TMergedTable::TitleSources(Index c) cons
     return sources;
 }
 
+TColumnSources TMergedTable::Sources(std::vector<std::string>& fileNames) const
+{
+    TColumnSources sources;
+    fileNames.clear();
+    for (Index c = 1; c < ColCount(); ++c)
+        sources.titles.push_back(titles_[columns_[static_cast<std::size_t>(c)]]);
+    sources.sources.resize(sources.titles.size());
+    std::vector<std::string_view> titles;
+    for (const TSegment& segment : segments_) {
+        if (!segment.file)
+            continue;
+        const std::size_t file = fileNames.size();
+        fileNames.push_back(segment.fileName);
+        sources.filesWithRows.push_back(true);
+        SplitFields(segment.file->Line(segment.titleLine), titles);
+        const std::span<const std::int32_t> fieldOfId = segment.fieldsById.Last();
+        for (Index c = 1; c < ColCount(); ++c) {
+            const ColumnId column = columns_[static_cast<std::size_t>(c)];
+            const std::int32_t field = column < fieldOfId.size() ? fieldOfId[column] : -1;
+            if (field >= 0 && static_cast<std::size_t>(field) < titles.size())
+                sources.sources[static_cast<std::size_t>(c - 1)].push_back(
+                    {file, std::string(titles[static_cast<std::size_t>(field)])});
+        }
+    }
+    return sources;
+}
+
 void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const
 {
     cells.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnSources.h"
 #include "FileBlock.h"
 #include "RowRuns.h"
 
@@ -92,6 +93,9 @@ public:
         bool operator==(const TTitleSource&) const = default;
     };
     std::vector<TTitleSource> TitleSources(Index c) const;
+    // The same for every column at once, one file a load, in the form the
+    // merger's report takes: columns are the data columns in their order.
+    TColumnSources Sources(std::vector<std::string>& fileNames) const;
 
     void DeleteDataTable();
     void WriteSingleFileToStringGrid(T2dVariantArrayString block);

@@ -1,6 +1,7 @@
 #include "uQuorbelMainForm.h"
 
 #include "CellSearch.h"
+#include "ColumnSourcesWindow.h"
 #include "DesignFont.h"
 #include "ErrorBoxText.h"
 #include "FileNameField.h"
@@ -137,6 +138,8 @@ void TfrmQuorbelMainForm::CreateActions()
                                  &TfrmQuorbelMainForm::acAboutScreenExecute);
     acTerminateProgram = CreateAction(*list, "acTerminateProgram", QStringLiteral("Terminate program"), QString(),
                                       &TfrmQuorbelMainForm::acTerminateProgramExecute);
+    acColumnSources = CreateAction(*list, "acColumnSources", QStringLiteral("Column sources"), QString(),
+                                   &TfrmQuorbelMainForm::acColumnSourcesExecute);
     CreateEditActions(*list);
 }
 
@@ -201,6 +204,7 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*edit, QStringLiteral("&Find\u2026"), acFind);
     QMenu* data = bar->addMenu(QStringLiteral("&Data"));
     AddMenuEntry(*data, QStringLiteral("&Clear data table"), acClearDataTable);
+    AddMenuEntry(*data, QStringLiteral("Column &sources\u2026"), acColumnSources);
     QMenu* help = bar->addMenu(QStringLiteral("?"));
     AddMenuEntry(*help, QStringLiteral("&About"), acAboutScreen);
 }
@@ -490,6 +494,17 @@ void TfrmQuorbelMainForm::acPasteExecute()
             QStringLiteral("%1 pasted cell(s) did not fit into the table and were left out.")
                 .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(leftOut))),
             10000);
+}
+
+// A window of its own beside the table, showing the table as it was when
+// opened.
+void TfrmQuorbelMainForm::acColumnSourcesExecute()
+{
+    std::vector<std::string> fileNames;
+    quorbel::TColumnSources sources = document_.Table().Sources(fileNames);
+    auto* window = new TColumnSourcesWindow(std::move(fileNames), std::move(sources), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
 
 void TfrmQuorbelMainForm::acFindExecute()

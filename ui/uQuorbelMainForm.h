@@ -76,6 +76,7 @@ private:
     void acPasteExecute();
     void acDeleteExecute();
     void acFindExecute();
+    void acColumnSourcesExecute();
     void CreateFind();
     void Find(bool forward);
     void StopFind(const QString& message);
@@ -105,6 +106,7 @@ private:
     QAction* acPaste = nullptr;
     QAction* acDelete = nullptr;
     QAction* acFind = nullptr;
+    QAction* acColumnSources = nullptr;
     TFindBar* findBar_ = nullptr;
     TCellSearch* search_ = nullptr;
     QShortcut* escapeStopsFind_ = nullptr;

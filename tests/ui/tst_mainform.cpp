@@ -13,6 +13,7 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -90,6 +91,7 @@ private slots:
     void savesMovedColumnsAndRowsInNewOrder();
     void copiesSelectedRangeAsTabSeparatedText();
     void findsInViewOrderAcrossFilesEditsAndMoves();
+    void showsWhichFileFilledWhichColumnAndNearMatches();
     void undoesAndRedoesEveryKindOfChange_data();
     void undoesAndRedoesEveryKindOfChange();
     void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data();
@@ -1123,6 +1125,41 @@ void MainFormTest::savesMovedColumnsAndRowsInNewOrder()
     Load({WriteFile("more.txt", "a\tD\r\n7\t8\r\n")});
     QCOMPARE(Titles(), (QStringList{"B", "C", "a", "D"}));
     QCOMPARE(Row(2), (QStringList{"", "", "7", "8"}));
+}
+
+void MainFormTest::showsWhichFileFilledWhichColumnAndNearMatches()
+{
+    Start();
+    const QString one = WriteFile("one.txt", "Temp\tSal \tSTRASSE\r\n1\t2\t3\r\n");
+    Load({one});
+    const QString two = WriteFile("two.txt", "temp\tSal\tStra\xC3\x9F" "e\r\n4\t5\t6\r\n");
+    Load({two});
+    DragSection(*Grid()->horizontalHeader(), 0, 4);
+    Trigger("acColumnSources");
+    auto* window = window_->findChild<QDialog*>(QStringLiteral("frmColumnSources"));
+    QVERIFY(window && window->isVisible());
+    const QAbstractItemModel* grid = window->findChild<QTableView*>(QStringLiteral("sgColumnSources"))->model();
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->headerData(0, Qt::Vertical).toString(), QStringLiteral("one.txt"));
+    QCOMPARE(grid->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString(), two);
+    QStringList titles;
+    QStringList marks;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        titles << grid->headerData(column, Qt::Horizontal).toString();
+        marks << grid->index(0, column).data().toString() + grid->index(1, column).data().toString();
+    }
+    QCOMPARE(titles, (QStringList{"Sal ", "STRASSE", "Sal", "Stra\u00DFe", "temp"}));
+    const QString tick = QStringLiteral("\u2713");
+    QCOMPARE(marks, (QStringList{tick, tick, tick, tick, tick + tick}));
+    QCOMPARE(grid->index(0, 4).data(Qt::ToolTipRole).toString(), QStringLiteral("Temp"));
+    QCOMPARE(grid->index(1, 4).data(Qt::ToolTipRole).toString(), QStringLiteral("temp"));
+    QStringList warnings;
+    const auto* list = window->findChild<QListWidget*>(QStringLiteral("lbNearMatches"));
+    for (int row = 0; row < list->count(); ++row)
+        warnings << list->item(row)->text();
+    QCOMPARE(warnings, (QStringList{"Columns 1 \"Sal \" and 3 \"Sal\" differ only by blanks at either end",
+                                    "Columns 2 \"STRASSE\" and 4 \"Stra\u00DFe\" differ only by letter case the "
+                                    "title rule does not join"}));
 }
 
 // The current cell after each search, as (row, column) of the grid.
