@@ -27,8 +27,9 @@ for set in "${sets[@]}"; do
       build/bench/window_bench bench/out/window.txt "${inputs[@]}" 2>/dev/null >>"$log"
     /usr/bin/time -f "%e %U %S" -o bench/out/time build/cli/quorbel-merge -o bench/out/merge.txt "${inputs[@]}"
     awk '{ printf "merge_s=%s merge_cpu_s=%.2f\n", $1, $2 + $3 }' bench/out/time >>"$log"
+    # Written gigabytes would stay in the page cache and crowd the next run.
+    rm -f bench/out/window.txt bench/out/merge.txt
   done
-  rm -f bench/out/window.txt bench/out/merge.txt
 done
 
 python3 - "$runs" "${sets[@]}" <<'REPORT'
