@@ -26,8 +26,32 @@ bool SameIgnoringCase(char a, char b)
 TCellMatch::TCellMatch(const QString& wanted, bool matchCase, bool wholeCell)
     : wanted_(wanted), sensitivity_(matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive), wholeCell_(wholeCell)
 {
-    if (IsAscii(wanted))
-        ascii_ = wanted.toStdString();
+    if (!IsAscii(wanted))
+        return;
+    ascii_ = wanted.toStdString();
+    if (!matchCase && !ascii_.empty()) {
+        folded_ = std::make_shared<const std::string>(ascii_);
+        foldedSearcher_ = std::make_shared<const TFoldedSearcher>(folded_->begin(), folded_->end());
+    }
+}
+
+std::size_t TCellMatch::TFoldedHash::operator()(char c) const
+{
+    return static_cast<unsigned char>(Lower(c));
+}
+
+bool TCellMatch::TFoldedEqual::operator()(char a, char b) const
+{
+    return SameIgnoringCase(a, b);
+}
+
+bool TCellMatch::MayBeIn(std::string_view line) const
+{
+    if (ascii_.empty())
+        return !wanted_.isEmpty();
+    if (sensitivity_ == Qt::CaseSensitive)
+        return line.find(ascii_) != std::string_view::npos;
+    return (*foldedSearcher_)(line.begin(), line.end()).first != line.end();
 }
 
 // An ASCII text's bytes are the same in UTF-8 and Latin-1, and no byte of

@@ -26,6 +26,7 @@ void TCellSearch::Start(TCellMatch match, Index c, Index r, bool forward)
     startR_ = r;
     forward_ = forward;
     rowsDone_ = 0;
+    lineMaps_ = {};
     timer_.start();
 }
 
@@ -41,6 +42,10 @@ std::optional<TCellSearch::Index> TCellSearch::MatchInRow(Index r, Index from, I
     from = std::max(from, table_.FixedCols());
     to = std::min(to, table_.ColCount() - 1);
     if (from > to)
+        return std::nullopt;
+    std::string_view line;
+    const quorbel::TColumnFields* fields = nullptr;
+    if (table_.RowLine(r, line, fields, lineMaps_) && !match_->MayBeIn(line))
         return std::nullopt;
     table_.RowCells(r, cells_, scratch_);
     for (Index i = 0; i <= to - from; ++i) {

@@ -46,4 +46,5 @@ private:
     std::int64_t rowsDone_ = 0;
     std::vector<std::string_view> cells_;
     quorbel::TMergedTable::TRowScratch scratch_;
+    quorbel::TMergedTable::TLineMaps lineMaps_;
 };
