@@ -3,7 +3,8 @@
 # quorbel-merge writing the same files to a file: the load (wall and processor
 # time), the peak resident memory over the input, the longest time the
 # window handled no events during the load, how long a stopped load takes to
-# end, scrolling, editing, dragging a row and a column, and saving. Each
+# end, scrolling, editing, dragging a row and a column, undoing, finding a
+# cell in the last row, and saving. Each
 # figure is the median of several runs; the machines are shared and noisy.
 #
 # usage: bench/window.sh [SET...]   (sets as in bench/dataset.sh;
@@ -62,6 +63,8 @@ rows = [
     ("edit one cell, ms", "{:.1f}", lambda f: f["edit_ms"]),
     ("drag one row, ms", "{:.1f}", lambda f: f["row_move_ms"]),
     ("drag one column, ms", "{:.1f}", lambda f: f["column_move_ms"]),
+    ("undo the column drag, ms", "{:.1f}", lambda f: f["undo_ms"]),
+    ("find the edited last cell from the first row, s", "{:.2f}", lambda f: f["find_last_row_s"]),
     ("save (Save command, synced to disk), s", "{:.2f}", lambda f: f["save_s"]),
 ]
 print(f"| median of {runs} runs | " + " | ".join(sets) + " |")

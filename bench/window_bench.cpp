@@ -4,8 +4,9 @@
 //
 // Loads the files through the Load command, watching how long the window
 // went without handling events; scrolls to the last row, edits one cell,
-// drags a row and a column by their headings and saves to OUTPUT through the
-// Save command. Then it empties the table, loads again and stops the load
+// drags a row and a column by their headings, undoes the column move, finds
+// the edited cell from the first row on and saves to OUTPUT through the Save
+// command. Then it empties the table, loads again and stops the load
 // with the cancel button halfway through. Prints one line of name=value
 // pairs: seconds of wall and processor time (user and system) for the load,
 // milliseconds for the rest, and the peak resident memory over the input.
@@ -18,6 +19,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTest>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -113,6 +118,18 @@ void DragSection(QHeaderView& header, int from, int to)
     SendMouse(port, QEvent::MouseButtonRelease, centre(to, header.sectionSize(to) / 4));
 }
 
+// Searches from the first cell for a text, through the find bar, until the
+// search ends.
+void FindFromTop(QMainWindow& window, QTableView& view, const QString& text)
+{
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    window.findChild<QAction*>(QStringLiteral("acFind"))->trigger();
+    window.findChild<QLineEdit*>(QStringLiteral("edFind"))->setText(text);
+    window.findChild<QToolButton*>(QStringLiteral("btFindNext"))->click();
+    while (window.statusBar()->currentMessage().startsWith(QStringLiteral("Searching")))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 long long InputBytes(int argc, char** argv)
 {
     long long bytes = 0;
@@ -162,6 +179,8 @@ int main(int argc, char** argv)
     rows.setValue(rows.maximum() / 2);
     const double rowMove = Time(view, [&] { DragSection(*view.verticalHeader(), 0, 2); });
     const double columnMove = Time(view, [&] { DragSection(*view.horizontalHeader(), 0, 3); });
+    const double undo = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acUndo"))->trigger(); });
+    const double find = Time(view, [&] { FindFromTop(window, view, QStringLiteral("edited")); });
     QFile::remove(QString::fromLocal8Bit(argv[1]));
     dialogs->next << QString::fromLocal8Bit(argv[1]);
     const double save = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acSaveVeri"))->trigger(); });
@@ -180,9 +199,10 @@ int main(int argc, char** argv)
     const double cancel = sinceCancel.isValid() ? static_cast<double>(sinceCancel.nsecsElapsed()) / 1e6 : -1;
 
     std::printf("rows=%lld load_s=%.3f load_cpu_s=%.3f gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
-                "row_move_ms=%.1f column_move_ms=%.1f save_s=%.3f peak_mb=%lld input_mb=%lld peak_ratio=%.3f\n",
+                "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f save_s=%.3f peak_mb=%lld "
+                "input_mb=%lld peak_ratio=%.3f\n",
                 static_cast<long long>(tableRows), loaded / 1000, processor, gap, cancel, scroll, edit, rowMove,
-                columnMove, save / 1000, peak / 1000000, InputBytes(argc, argv) / 1000000,
+                columnMove, undo, find / 1000, save / 1000, peak / 1000000, InputBytes(argc, argv) / 1000000,
                 static_cast<double>(peak) / static_cast<double>(InputBytes(argc, argv)));
     return 0;
 }

@@ -80,27 +80,6 @@ void WriteColumns(const quorbel::TColumnSources& sources, std::size_t fileCount,
     table.WriteTo(out);
 }
 
-// What stands before item i of n in a list written out: "a, b and c".
-std::string_view ListSeparator(std::size_t i, std::size_t n)
-{
-    return i == 0 ? "" : i + 1 == n ? " and " : ", ";
-}
-
-std::string KindsText(unsigned kinds)
-{
-    std::vector<std::string_view> parts;
-    if (kinds & quorbel::kBlanksAtEitherEnd)
-        parts.push_back("blanks at either end");
-    if (kinds & quorbel::kByteOrderMark)
-        parts.push_back("a byte-order mark");
-    if (kinds & quorbel::kFullCaseFolding)
-        parts.push_back("letter case the title rule does not join");
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        text.append(ListSeparator(i, parts.size())).append(parts[i]);
-    return text;
-}
-
 void WriteNearMatches(const std::vector<std::string>& titles, std::string& out)
 {
     out += "Near matches\n";
@@ -111,10 +90,10 @@ void WriteNearMatches(const std::vector<std::string>& titles, std::string& out)
         out += "  columns ";
         for (std::size_t i = 0; i < match.columns.size(); ++i) {
             const std::size_t column = match.columns[i];
-            out.append(ListSeparator(i, match.columns.size())).append(std::to_string(column + 1));
+            out.append(quorbel::ListSeparator(i, match.columns.size())).append(std::to_string(column + 1));
             out.append(" ").append(Title(titles[column]).text);
         }
-        out += " differ only by " + KindsText(match.kinds) + "\n";
+        out += " differ only by " + quorbel::KindsText(match.kinds) + "\n";
     }
 }
 

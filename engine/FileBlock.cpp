@@ -2,8 +2,10 @@
 
 namespace quorbel {
 
-TBlockValues::TBlockValues(std::shared_ptr<const TTextFile> file, std::size_t firstLine, TColumnFields fields)
-    : file_(std::move(file)), firstLine_(firstLine), fields_(std::move(fields))
+TBlockValues::TBlockValues(std::shared_ptr<const TTextFile> file, std::string fileName, std::size_t titleLine,
+                           std::size_t firstLine, TColumnFields fields)
+    : file_(std::move(file)), fileName_(std::move(fileName)), titleLine_(titleLine), firstLine_(firstLine),
+      fields_(std::move(fields))
 {
 }
 

@@ -18,19 +18,25 @@ class TBlockValues {
 public:
     TBlockValues() = default;
     // Rows are the file's lines from firstLine on; column k of fields tells
-    // which file field lands in block column k.
-    TBlockValues(std::shared_ptr<const TTextFile> file, std::size_t firstLine, TColumnFields fields);
+    // which file field lands in block column k. The file's name and title
+    // line are kept to tell the user later where rows and titles came from.
+    TBlockValues(std::shared_ptr<const TTextFile> file, std::string fileName, std::size_t titleLine,
+                 std::size_t firstLine, TColumnFields fields);
 
     std::size_t RowCount() const;
     std::size_t Width() const { return fields_.Size(); }
     std::string_view Cell(std::size_t row, std::size_t column) const;
 
     const std::shared_ptr<const TTextFile>& File() const { return file_; }
+    const std::string& FileName() const { return fileName_; }
+    std::size_t TitleLine() const { return titleLine_; }
     std::size_t FirstLine() const { return firstLine_; }
     const TColumnFields& Fields() const { return fields_; }
 
 private:
     std::shared_ptr<const TTextFile> file_;
+    std::string fileName_;
+    std::size_t titleLine_ = 0;
     std::size_t firstLine_ = 0;
     TColumnFields fields_;
 };

@@ -134,6 +134,93 @@ void TMergedTable::SetCell(Index c, Index r, std::string_view text)
     editedRows_.insert(RowKey(r));
 }
 
+std::optional<std::string> TMergedTable::WrittenCell(Index c, Index r) const
+{
+    if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
+        return std::nullopt;
+    const ColumnId column = columns_[static_cast<std::size_t>(c)];
+    if (r == 0)
+        return titles_[column];
+    if (const std::string* edited = EditedCell(r, column))
+        return *edited;
+    return std::nullopt;
+}
+
+// The row stays among the edited ones: that only sends it down the slower,
+// always right path when it is written out.
+void TMergedTable::RestoreCell(Index c, Index r, const std::optional<std::string>& written)
+{
+    if (written) {
+        SetCell(c, r, *written);
+        return;
+    }
+    if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
+        return;
+    if (r == 0)
+        titles_[columns_[static_cast<std::size_t>(c)]].clear();
+    else
+        editedCells_.erase(CellKey(r, columns_[static_cast<std::size_t>(c)]));
+}
+
+std::optional<TMergedTable::TRowSource> TMergedTable::RowSource(Index r) const
+{
+    if (r < 1 || r >= RowCount())
+        return std::nullopt;
+    const TRowRef row = Row(r);
+    const TSegment& segment = segments_[row.Segment()];
+    if (!segment.file)
+        return std::nullopt;
+    return TRowSource{segment.fileName, segment.firstLine + row.Line() + 1};
+}
+
+// Read from each file's title line, so the table keeps no spelling of its own.
+std::vector<TMergedTable::TTitleSource> TMergedTable::TitleSources(Index c) const
+{
+    std::vector<TTitleSource> sources;
+    if (c < 1 || c >= ColCount())
+        return sources;
+    const ColumnId column = columns_[static_cast<std::size_t>(c)];
+    for (const TSegment& segment : segments_) {
+        if (!segment.file || column >= segment.fieldsById.Size())
+            continue;
+        const std::int32_t field = segment.fieldsById.Last()[column];
+        if (field < 0)
+            continue;
+        const TTitleSource source{segment.fileName,
+                                  FieldOf(segment.file->Line(segment.titleLine), static_cast<std::size_t>(field))};
+        if (std::find(sources.begin(), sources.end(), source) == sources.end())
+            sources.push_back(source);
+    }
+    return sources;
+}
+
+TColumnSources TMergedTable::Sources(std::vector<std::string>& fileNames) const
+{
+    TColumnSources sources;
+    fileNames.clear();
+    for (Index c = 1; c < ColCount(); ++c)
+        sources.titles.push_back(titles_[columns_[static_cast<std::size_t>(c)]]);
+    sources.sources.resize(sources.titles.size());
+    std::vector<std::string_view> titles;
+    for (const TSegment& segment : segments_) {
+        if (!segment.file)
+            continue;
+        const std::size_t file = fileNames.size();
+        fileNames.push_back(segment.fileName);
+        sources.filesWithRows.push_back(true);
+        SplitFields(segment.file->Line(segment.titleLine), titles);
+        const std::span<const std::int32_t> fieldOfId = segment.fieldsById.Last();
+        for (Index c = 1; c < ColCount(); ++c) {
+            const ColumnId column = columns_[static_cast<std::size_t>(c)];
+            const std::int32_t field = column < fieldOfId.size() ? fieldOfId[column] : -1;
+            if (field >= 0 && static_cast<std::size_t>(field) < titles.size())
+                sources.sources[static_cast<std::size_t>(c - 1)].push_back(
+                    {file, std::string(titles[static_cast<std::size_t>(field)])});
+        }
+    }
+    return sources;
+}
+
 void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const
 {
     cells.clear();
@@ -249,7 +336,7 @@ void TMergedTable::WriteSingleFileToStringGrid(T2dVariantArrayString block)
         if (column != 0)
             blockColumnOfId[column] = static_cast<std::size_t>(k);
     }
-    TSegment segment{values.File(), values.FirstLine(), first,
+    TSegment segment{values.File(), values.FileName(), values.TitleLine(), values.FirstLine(), first,
                      values.Fields().Gathered(std::span<const std::size_t>(blockColumnOfId))};
     segments_.push_back(std::move(segment));
     rows_.Append(segments_.size() - 1, rowCount);

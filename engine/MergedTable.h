@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnSources.h"
 #include "FileBlock.h"
 #include "RowRuns.h"
 
@@ -43,6 +44,11 @@ public:
     std::string CellStart(Index c, Index r, std::size_t limit) const;
     std::size_t CellSize(Index c, Index r) const;
     void SetCell(Index c, Index r, std::string_view text);
+    // What the user wrote into a cell, if anything: the loaded text stays
+    // where it was, so that forgetting the edit (nullopt) brings it back.
+    // Titles count as written.
+    std::optional<std::string> WrittenCell(Index c, Index r) const;
+    void RestoreCell(Index c, Index r, const std::optional<std::string>& written);
 
     // Views of every cell of row r, columns 0 to ColCount - 1, valid until the
     // table changes. The scratch holds what the views may point into.
@@ -72,6 +78,25 @@ public:
     void MoveColumn(Index from, Index to);
     void MoveRow(Index from, Index to);
 
+    // Where data row r was loaded from: its file's name as given and its
+    // line there, counted from 1; nothing for rows that came from no file.
+    struct TRowSource {
+        std::string_view fileName;
+        std::uint64_t line = 0;
+    };
+    std::optional<TRowSource> RowSource(Index r) const;
+    // Every load that filled column c, in load order: its file's name and
+    // how the file spelled the column's title.
+    struct TTitleSource {
+        std::string_view fileName;
+        std::string_view title;
+        bool operator==(const TTitleSource&) const = default;
+    };
+    std::vector<TTitleSource> TitleSources(Index c) const;
+    // The same for every column at once, one file a load, in the form the
+    // merger's report takes: columns are the data columns in their order.
+    TColumnSources Sources(std::vector<std::string>& fileNames) const;
+
     void DeleteDataTable();
     void WriteSingleFileToStringGrid(T2dVariantArrayString block);
 
@@ -84,6 +109,8 @@ private:
     // their place in segments_.
     struct TSegment {
         std::shared_ptr<const TTextFile> file;
+        std::string fileName;
+        std::size_t titleLine = 0;
         std::size_t firstLine = 0;
         Index firstLabel = 0;
         TColumnFields fieldsById;  // by column id; the labels' id 0 has none

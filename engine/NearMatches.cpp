@@ -100,4 +100,25 @@ std::vector<TNearMatch> NearMatches(std::span<const std::string> titles)
     return matches;
 }
 
+// What stands before item i of n in a list written out: "a, b and c".
+std::string_view ListSeparator(std::size_t i, std::size_t n)
+{
+    return i == 0 ? "" : i + 1 == n ? " and " : ", ";
+}
+
+std::string KindsText(unsigned kinds)
+{
+    std::vector<std::string_view> parts;
+    if (kinds & kBlanksAtEitherEnd)
+        parts.push_back("blanks at either end");
+    if (kinds & kByteOrderMark)
+        parts.push_back("a byte-order mark");
+    if (kinds & kFullCaseFolding)
+        parts.push_back("letter case the title rule does not join");
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text.append(ListSeparator(i, parts.size())).append(parts[i]);
+    return text;
+}
+
 }  // namespace quorbel

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorbel {
@@ -28,5 +29,12 @@ struct TNearMatch {
 // the rule itself joins count as one: they stand apart only through " (Copy)"
 // marks, which say so themselves.
 std::vector<TNearMatch> NearMatches(std::span<const std::string> titles);
+
+// What the titles of a near match differ by, in words: "blanks at either
+// end and a byte-order mark".
+std::string KindsText(unsigned kinds);
+
+// What stands before item i of n in a list written out: "a, b and c".
+std::string_view ListSeparator(std::size_t i, std::size_t n);
 
 }  // namespace quorbel

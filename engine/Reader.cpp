@@ -34,7 +34,8 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
     block.ColNames.assign(width, std::string());
     for (std::size_t field = 0; field < columns.size(); ++field)
         block.ColNames[static_cast<std::size_t>(columns[field] - 1)] = std::move(map.ColNames[field]);
-    block.Values = TBlockValues(file, static_cast<std::size_t>(firstDataLine - 1), FieldOfColumn(columns, width));
+    block.Values = TBlockValues(file, fileName, titleIndex, static_cast<std::size_t>(firstDataLine - 1),
+                                FieldOfColumn(columns, width));
 }
 
 }  // namespace quorbel

@@ -1,6 +1,9 @@
 #include "MergedTableModel.h"
 
 #include "ByteText.h"
+#include "TableDocument.h"
+
+#include <QLocale>
 
 #include <algorithm>
 
@@ -30,8 +33,8 @@ int FinalPlace(int source, int destinationChild)
 
 }  // namespace
 
-TMergedTableModel::TMergedTableModel(quorbel::TMergedTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), shown_(TableShape())
+TMergedTableModel::TMergedTableModel(TTableDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document), table_(document.Table()), shown_(TableShape())
 {
 }
 
@@ -161,13 +164,33 @@ bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value,
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::EditRole && role != Latin1Role))
         return false;
     const std::string bytes = BytesOfText(WithoutBreaks(value.toString()), role == Latin1Role);
-    table_.SetCell(index.column() + shown_.fixedCols, first_ + index.row() + shown_.fixedRows, bytes);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    document_.EditCell(index.column() + shown_.fixedCols, first_ + index.row() + shown_.fixedRows, bytes);
     return true;
+}
+
+// Asked for only when the mouse rests on a heading: nothing is kept per row
+// or column beyond what the table keeps to show its cells.
+QString TMergedTableModel::SourceText(int section, Qt::Orientation orientation) const
+{
+    const QLocale english(QLocale::English);
+    if (orientation == Qt::Vertical) {
+        const auto source = table_.RowSource(first_ + section + shown_.fixedRows);
+        return source ? QStringLiteral("%1, line %2")
+                            .arg(LegibleText(source->fileName), english.toString(qulonglong{source->line}))
+                      : QString();
+    }
+    QStringList lines;
+    for (const auto& source : table_.TitleSources(section + shown_.fixedCols))
+        lines << QStringLiteral("%1: %2").arg(LegibleText(source.fileName), TextOfBytes(source.title));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QVariant TMergedTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::ToolTipRole && section >= 0) {
+        const QString text = SourceText(section, orientation);
+        return text.isEmpty() ? QVariant() : text;
+    }
     if (role != Qt::DisplayRole || section < 0)
         return {};
     if (orientation == Qt::Horizontal)
@@ -182,14 +205,11 @@ Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
-// Rows may move from and to anywhere in the table, in the window or not: the
-// views learn which of the rows they show now show other cells.
 bool TMergedTableModel::MoveTableRow(std::int64_t from, std::int64_t to)
 {
     if (from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows || from == to)
         return false;
-    table_.MoveRow(from + shown_.fixedRows, to + shown_.fixedRows);
-    WindowChanged(std::min(from, to), std::max(from, to));
+    document_.MoveRow(from + shown_.fixedRows, to + shown_.fixedRows);
     return true;
 }
 
@@ -205,12 +225,48 @@ bool TMergedTableModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
 bool TMergedTableModel::moveColumns(const QModelIndex& sourceParent, int sourceColumn, int count,
                                     const QModelIndex& destinationParent, int destinationChild)
 {
-    if (count != 1 || sourceColumn < 0 || sourceColumn >= shown_.columns || destinationChild < 0 ||
-        destinationChild > shown_.columns ||
-        !beginMoveColumns(sourceParent, sourceColumn, sourceColumn, destinationParent, destinationChild))
+    if (count != 1 || sourceParent.isValid() || destinationParent.isValid() || sourceColumn < 0 ||
+        sourceColumn >= shown_.columns || destinationChild < 0 || destinationChild > shown_.columns ||
+        destinationChild == sourceColumn || destinationChild == sourceColumn + 1)
         return false;
-    table_.MoveColumn(sourceColumn + shown_.fixedCols,
-                      FinalPlace(sourceColumn, destinationChild) + shown_.fixedCols);
-    endMoveColumns();
+    document_.MoveColumn(sourceColumn + shown_.fixedCols,
+                         FinalPlace(sourceColumn, destinationChild) + shown_.fixedCols);
     return true;
+}
+
+void TMergedTableModel::CellsChanged(quorbel::TMergedTable::Index left, quorbel::TMergedTable::Index top,
+                                     quorbel::TMergedTable::Index right, quorbel::TMergedTable::Index bottom)
+{
+    if (HasTitleRow() && top == 0)
+        emit headerDataChanged(Qt::Horizontal, static_cast<int>(left - shown_.fixedCols),
+                               static_cast<int>(right - shown_.fixedCols));
+    const std::int64_t from = std::max<std::int64_t>(top - shown_.fixedRows, first_);
+    const std::int64_t to = std::min<std::int64_t>(bottom - shown_.fixedRows, first_ + shown_.rows - 1);
+    const int firstColumn = static_cast<int>(std::max<std::int64_t>(left - shown_.fixedCols, 0));
+    const int lastColumn = static_cast<int>(std::min<std::int64_t>(right - shown_.fixedCols, shown_.columns - 1));
+    if (from <= to && firstColumn <= lastColumn)
+        emit dataChanged(index(static_cast<int>(from - first_), firstColumn),
+                         index(static_cast<int>(to - first_), lastColumn), {Qt::DisplayRole, Qt::EditRole});
+}
+
+// Rows may move from and to anywhere in the table, in the window or not: the
+// views learn which of the rows they show now show other cells.
+void TMergedTableModel::RowMoved(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to)
+{
+    from -= shown_.fixedRows;
+    to -= shown_.fixedRows;
+    WindowChanged(std::min(from, to), std::max(from, to));
+    emit tableRowMoved(from, to);
+}
+
+void TMergedTableModel::ColumnMoving(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to)
+{
+    const int source = static_cast<int>(from - shown_.fixedCols);
+    const int target = static_cast<int>(to - shown_.fixedCols);
+    beginMoveColumns({}, source, source, {}, target > source ? target + 1 : target);
+}
+
+void TMergedTableModel::ColumnMoved()
+{
+    endMoveColumns();
 }

@@ -19,6 +19,10 @@
 // the window as it scrolls and sizes it to what fits on screen. Rows are
 // counted from 0 among the data rows ("table rows"); the model's own rows
 // are the window's.
+class TTableDocument;
+
+// Changes go to the document, which does them and tells the model through
+// the notices below.
 class TMergedTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -29,13 +33,20 @@ public:
     // Read: the cell's size in bytes. The display role shows only its start.
     static constexpr int SizeRole = Qt::UserRole + 1;
 
-    explicit TMergedTableModel(quorbel::TMergedTable& table, QObject* parent = nullptr);
+    explicit TMergedTableModel(TTableDocument& document, QObject* parent = nullptr);
 
     bool HasTitleRow() const { return shown_.fixedRows > 0; }
     bool HasLabelColumn() const { return shown_.fixedCols > 0; }
 
-    // Tells the views what the table's latest change of shape did.
+    // Notices of the document, in the table's places: they tell the views
+    // what the table's latest change of shape did, which cells now hold
+    // other text, and which row or column moved.
     void TableReshaped();
+    void CellsChanged(quorbel::TMergedTable::Index left, quorbel::TMergedTable::Index top,
+                      quorbel::TMergedTable::Index right, quorbel::TMergedTable::Index bottom);
+    void RowMoved(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+    void ColumnMoving(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+    void ColumnMoved();
 
     std::int64_t TableRows() const { return shown_.tableRows; }
     std::int64_t FirstRow() const { return first_; }
@@ -61,6 +72,8 @@ public:
 signals:
     // The table has more or fewer rows than before, in the window or not.
     void tableRowsChanged();
+    // A table row moved from one place to another, counted among data rows.
+    void tableRowMoved(std::int64_t from, std::int64_t to);
 
 private:
     struct TShape {
@@ -74,9 +87,11 @@ private:
     TShape TableShape() const;
     std::string CellBytes(std::int64_t row, int column) const;
     QString ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const;
+    QString SourceText(int section, Qt::Orientation orientation) const;
     void WindowChanged(std::int64_t from, std::int64_t to);
 
-    quorbel::TMergedTable& table_;
+    TTableDocument& document_;
+    const quorbel::TMergedTable& table_;
     std::int64_t first_ = 0;
     int windowRows_ = INT_MAX;
     TShape shown_;

@@ -89,6 +89,11 @@ TMergedTableView::TMergedTableView(TMergedTableModel& model, QWidget* parent) : 
     });
     connect(&model, &QAbstractItemModel::modelReset, this, &TMergedTableView::ShowHeadings);
     connect(&model, &TMergedTableModel::tableRowsChanged, this, &TMergedTableView::ShowScrollRange);
+    connect(&model, &TMergedTableModel::tableRowMoved, this, &TMergedTableView::RowMoved);
+    connect(&model, &QAbstractItemModel::columnsMoved, this,
+            [this](const QModelIndex&, int source, int, const QModelIndex&, int destination) {
+                ColumnMoved(source, destination > source ? destination - 1 : destination);
+            });
     ShowHeadings();
 }
 
@@ -118,9 +123,14 @@ void TMergedTableView::ShowHeadings()
 
 void TMergedTableView::MoveRow(std::int64_t from, std::int64_t to)
 {
-    CloseEditor();
-    if (!model_.MoveTableRow(from, to))
-        return;
+    FinishEditing();
+    model_.MoveTableRow(from, to);
+}
+
+// However a row moved, by a drag or by undoing one, its height and the
+// current cell go along.
+void TMergedTableView::RowMoved(std::int64_t from, std::int64_t to)
+{
     std::map<std::int64_t, int> heights;
     for (const auto& [row, height] : rowHeights_)
         heights[MovedPlace(row, from, to)] = height;
@@ -133,10 +143,13 @@ void TMergedTableView::MoveRow(std::int64_t from, std::int64_t to)
 // Columns are few: the header learns of the move and takes the widths along.
 void TMergedTableView::MoveColumn(std::int64_t from, std::int64_t to)
 {
-    CloseEditor();
+    FinishEditing();
     const int source = static_cast<int>(from);
-    if (!model_.moveColumn({}, source, {}, to > from ? static_cast<int>(to) + 1 : static_cast<int>(to)))
-        return;
+    model_.moveColumn({}, source, {}, to > from ? static_cast<int>(to) + 1 : static_cast<int>(to));
+}
+
+void TMergedTableView::ColumnMoved(std::int64_t from, std::int64_t to)
+{
     for (TCell* cell : {&current_, &anchor_, &extent_})
         cell->column = static_cast<int>(MovedPlace(cell->column, from, to));
     ShowCurrent();
@@ -186,7 +199,7 @@ void TMergedTableView::ShowRowsFrom(std::int64_t first)
     const std::int64_t last = std::max<std::int64_t>(model_.TableRows() - WholeRowsUpTo(model_.TableRows() - 1), 0);
     first = std::clamp<std::int64_t>(first, 0, last);
     if (first != model_.FirstRow())
-        CloseEditor();
+        FinishEditing();
     model_.SetRowWindow(first, RowsToFill(first));
     SizeShownRows();
     ShowCurrent();
@@ -327,7 +340,7 @@ TMergedTableView::TCell TMergedTableView::Target(CursorAction action, Qt::Keyboa
 // new current cell alone.
 void TMergedTableView::MoveCurrent(TCell cell, bool extend)
 {
-    CloseEditor();
+    FinishEditing();
     current_ = extent_ = cell;
     if (!extend)
         anchor_ = cell;
@@ -398,7 +411,7 @@ void TMergedTableView::currentChanged(const QModelIndex& current, const QModelIn
 }
 
 // Edits are taken at every keystroke, so closing the editor loses nothing.
-void TMergedTableView::CloseEditor()
+void TMergedTableView::FinishEditing()
 {
     if (state() != EditingState)
         return;
@@ -410,10 +423,6 @@ void TMergedTableView::CloseEditor()
 
 void TMergedTableView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Copy)) {
-        CopySelection();
-        return;
-    }
     if (event->matches(QKeySequence::SelectAll)) {
         anchor_ = {};
         extent_ = {model_.TableRows() - 1, model_.columnCount() - 1};
@@ -469,10 +478,16 @@ QItemSelectionModel::SelectionFlags TMergedTableView::selectionCommand(const QMo
                                                      : QItemSelectionModel::NoUpdate;
 }
 
+std::pair<TMergedTableView::TCell, TMergedTableView::TCell> TMergedTableView::SelectedRange() const
+{
+    return {{std::min(anchor_.row, extent_.row), std::min(anchor_.column, extent_.column)},
+            {std::max(anchor_.row, extent_.row), std::max(anchor_.column, extent_.column)}};
+}
+
 void TMergedTableView::CopySelection() const
 {
-    QGuiApplication::clipboard()->setText(SelectionText(
-        std::min(anchor_.row, extent_.row), std::min(anchor_.column, extent_.column),
-        std::max(anchor_.row, extent_.row), std::max(anchor_.column, extent_.column),
-        [this](std::int64_t row, int column) { return model_.CellText(row, column); }));
+    const auto [topLeft, bottomRight] = SelectedRange();
+    QGuiApplication::clipboard()->setText(
+        SelectionText(topLeft.row, topLeft.column, bottomRight.row, bottomRight.column,
+                      [this](std::int64_t row, int column) { return model_.CellText(row, column); }));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 
 class TMergedTableModel;
 
@@ -21,6 +22,20 @@ class TMergedTableView : public QTableView {
 
 public:
     explicit TMergedTableView(TMergedTableModel& model, QWidget* parent = nullptr);
+
+    // A cell by table row and model column.
+    struct TCell {
+        std::int64_t row = 0;
+        int column = 0;
+    };
+    TCell CurrentCell() const { return current_; }
+    // Makes the cell current and alone selected, and scrolls it into view.
+    void GoTo(TCell cell) { MoveCurrent(cell, false); }
+    // The selected range's top left and bottom right corners.
+    std::pair<TCell, TCell> SelectedRange() const;
+    void CopySelection() const;
+    // Takes what the open editor holds into the cell and closes it.
+    void FinishEditing();
 
 signals:
     // Editing was asked for but refused; the text says why.
@@ -39,17 +54,12 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    // A cell by table row and model column.
-    struct TCell {
-        std::int64_t row = 0;
-        int column = 0;
-    };
-
     void SetUpHeader(QHeaderView& header, int sectionSize);
     void ShowHeadings();
     void MoveRow(std::int64_t from, std::int64_t to);
     void MoveColumn(std::int64_t from, std::int64_t to);
-    void CopySelection() const;
+    void RowMoved(std::int64_t from, std::int64_t to);
+    void ColumnMoved(std::int64_t from, std::int64_t to);
 
     int RowHeight(std::int64_t row) const;
     int RowsToFill(std::int64_t first) const;
@@ -66,7 +76,6 @@ private:
     void MoveCurrent(TCell cell, bool extend);
     void ShowCurrent();
     void ScrollToColumn(const QModelIndex& index, ScrollHint hint);
-    void CloseEditor();
 
     TMergedTableModel& model_;
     TCell current_;

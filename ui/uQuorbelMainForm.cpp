@@ -1,12 +1,16 @@
 #include "uQuorbelMainForm.h"
 
+#include "CellSearch.h"
+#include "ColumnSourcesWindow.h"
 #include "DesignFont.h"
 #include "ErrorBoxText.h"
 #include "FileNameField.h"
+#include "FindBar.h"
 #include "LoadProgress.h"
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
 #include "OpenFilesDialog.h"
+#include "PastedCells.h"
 #include "ProgramNotice.h"
 #include "Reader.h"
 #include "Resources.h"
@@ -14,7 +18,10 @@
 #include "UserDialogs.h"
 #include "ufrmQuorbelAbout.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -33,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <exception>
 #include <new>
@@ -83,11 +91,19 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     CreateActions();
     CreateMenu();
     CreateToolBar();
-    model_ = new TMergedTableModel(table_, this);
-    sgMergedSummary = new TMergedTableView(*model_, this);
+    auto* centre = new QWidget(this);
+    sgMergedSummary = new TMergedTableView(document_.Model(), centre);
     sgMergedSummary->setObjectName(QStringLiteral("sgMergedSummary"));
-    setCentralWidget(sgMergedSummary);
+    findBar_ = new TFindBar(centre);
+    findBar_->hide();
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(sgMergedSummary, 1);
+    layout->addWidget(findBar_);
+    setCentralWidget(centre);
     CreateStatusBar();
+    CreateFind();
     connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
             [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
     CreateFileDialogs();
@@ -122,6 +138,36 @@ void TfrmQuorbelMainForm::CreateActions()
                                  &TfrmQuorbelMainForm::acAboutScreenExecute);
     acTerminateProgram = CreateAction(*list, "acTerminateProgram", QStringLiteral("Terminate program"), QString(),
                                       &TfrmQuorbelMainForm::acTerminateProgramExecute);
+    acColumnSources = CreateAction(*list, "acColumnSources", QStringLiteral("Column sources"), QString(),
+                                   &TfrmQuorbelMainForm::acColumnSourcesExecute);
+    CreateEditActions(*list);
+}
+
+// The editing commands work where the grid is, wherever the focus is in
+// the window; an open cell editor takes their keys for its own text first.
+void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
+{
+    acUndo = CreateAction(list, "acUndo", QStringLiteral("Undo"), QString(), &TfrmQuorbelMainForm::acUndoExecute);
+    acUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    acRedo = CreateAction(list, "acRedo", QStringLiteral("Redo"), QString(), &TfrmQuorbelMainForm::acRedoExecute);
+    acRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    acCopy = CreateAction(list, "acCopy", QStringLiteral("Copy"), QString(), &TfrmQuorbelMainForm::acCopyExecute);
+    acCopy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C)});
+    acPaste = CreateAction(list, "acPaste", QStringLiteral("Paste"), QString(),
+                           &TfrmQuorbelMainForm::acPasteExecute);
+    acPaste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V)});
+    acDelete = CreateAction(list, "acDelete", QStringLiteral("Delete"), QString(),
+                            &TfrmQuorbelMainForm::acDeleteExecute);
+    acDelete->setShortcuts({QKeySequence(Qt::Key_Delete)});
+    acFind = CreateAction(list, "acFind", QStringLiteral("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute);
+    acFind->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F)});
+    QUndoStack& history = document_.UndoStack();
+    acUndo->setEnabled(false);
+    acRedo->setEnabled(false);
+    connect(&history, &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
+    connect(&history, &QUndoStack::canRedoChanged, acRedo, &QAction::setEnabled);
+    for (QAction* action : {acUndo, acRedo, acCopy, acPaste, acDelete, acFind})
+        addAction(action);
 }
 
 QAction* TfrmQuorbelMainForm::CreateAction(QObject& list, const char* name, const QString& caption,
@@ -147,15 +193,30 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*file, QStringLiteral("&Load file(s)"), acLoadVeri);
     file->addSeparator();
     AddMenuEntry(*file, QStringLiteral("&Save result"), acSaveVeri);
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    AddMenuEntry(*edit, QStringLiteral("&Undo"), acUndo);
+    AddMenuEntry(*edit, QStringLiteral("&Redo"), acRedo);
+    edit->addSeparator();
+    AddMenuEntry(*edit, QStringLiteral("&Copy"), acCopy);
+    AddMenuEntry(*edit, QStringLiteral("&Paste"), acPaste);
+    AddMenuEntry(*edit, QStringLiteral("&Delete"), acDelete);
+    edit->addSeparator();
+    AddMenuEntry(*edit, QStringLiteral("&Find\u2026"), acFind);
     QMenu* data = bar->addMenu(QStringLiteral("&Data"));
     AddMenuEntry(*data, QStringLiteral("&Clear data table"), acClearDataTable);
+    AddMenuEntry(*data, QStringLiteral("Column &sources\u2026"), acColumnSources);
     QMenu* help = bar->addMenu(QStringLiteral("?"));
     AddMenuEntry(*help, QStringLiteral("&About"), acAboutScreen);
 }
 
+// An entry shows its action's first key after a tab, where menus show keys;
+// the key itself stays with the action, so that it works with the menu shut.
 void TfrmQuorbelMainForm::AddMenuEntry(QMenu& menu, const QString& caption, QAction* action)
 {
-    QAction* entry = menu.addAction(action->icon(), caption);
+    const QString key = action->shortcut().toString(QKeySequence::NativeText);
+    QAction* entry = menu.addAction(action->icon(), key.isEmpty() ? caption : caption + QLatin1Char('\t') + key);
+    entry->setEnabled(action->isEnabled());
+    connect(action, &QAction::enabledChanged, entry, &QAction::setEnabled);
     connect(entry, &QAction::triggered, action, &QAction::trigger);
 }
 
@@ -212,6 +273,38 @@ void TfrmQuorbelMainForm::CreateStatusBar()
     connect(loadTicker_, &QTimer::timeout, this, &TfrmQuorbelMainForm::ShowLoads);
 }
 
+// F3 and Shift+F3 work wherever the focus is in the window, like Ctrl+F;
+// Esc stops a search only while one runs, as it stops loads.
+void TfrmQuorbelMainForm::CreateFind()
+{
+    search_ = new TCellSearch(document_.Table(), this);
+    const auto findKey = [this](const QKeySequence& key, bool forward) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this, forward] { Find(forward); });
+    };
+    findKey(QKeySequence(Qt::Key_F3), true);
+    findKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), false);
+    connect(findBar_, &TFindBar::findRequested, this, &TfrmQuorbelMainForm::Find);
+    connect(findBar_, &TFindBar::closed, this, [this] { StopFind(QString()); });
+    escapeStopsFind_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeStopsFind_->setEnabled(false);
+    connect(escapeStopsFind_, &QShortcut::activated, this,
+            [this] { StopFind(QStringLiteral("Search stopped.")); });
+    connect(search_, &TCellSearch::progress, this, [this](std::int64_t done, std::int64_t rows) {
+        const QLocale english(QLocale::English);
+        statusBar()->showMessage(QStringLiteral("Searching: %1 of %2 rows looked at (Esc stops)")
+                                     .arg(english.toString(static_cast<qlonglong>(done)),
+                                          english.toString(static_cast<qlonglong>(rows))));
+    });
+    connect(search_, &TCellSearch::found, this, [this](TCellSearch::Index c, TCellSearch::Index r) {
+        StopFind(QString());
+        const quorbel::TMergedTable& table = document_.Table();
+        sgMergedSummary->GoTo({r - table.FixedRows(), static_cast<int>(c - table.FixedCols())});
+    });
+    connect(search_, &TCellSearch::notFound, this, [this] {
+        StopFind(QStringLiteral("\"%1\" was not found.").arg(findBar_->Wanted()));
+    });
+}
+
 void TfrmQuorbelMainForm::CreateFileDialogs()
 {
     dlgOpenCasys = new TOpenFilesDialog(this);
@@ -243,7 +336,7 @@ void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2
     const auto file = ReadInBackground(fileName, progress);
     if (!loads_.empty() && loads_.back()->progress.Stopped())
         throw quorbel::ELoadStopped();
-    quorbel::FillBlock(table_, file, fileName, block, titleLine, firstDataLine);
+    quorbel::FillBlock(document_.Table(), file, fileName, block, titleLine, firstDataLine);
 }
 
 // Once the program is quitting, event loops no longer run: the file is then
@@ -271,14 +364,12 @@ std::shared_ptr<const quorbel::TTextFile> TfrmQuorbelMainForm::ReadInBackground(
 
 void TfrmQuorbelMainForm::WriteSingleFileToStringGrid(quorbel::T2dVariantArrayString block)
 {
-    table_.WriteSingleFileToStringGrid(std::move(block));
-    model_->TableReshaped();
+    document_.Append(std::move(block));
 }
 
 void TfrmQuorbelMainForm::DeleteDataTable()
 {
-    table_.DeleteDataTable();
-    model_->TableReshaped();
+    document_.Clear();
 }
 
 void TfrmQuorbelMainForm::acLoadVeriExecute()
@@ -352,7 +443,7 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     // The writer replaces a file only once the new one is complete, so a
     // failed save leaves the old file as it was; a FIFO or device that the
     // user agreed to overwrite it writes into, as the shell would.
-    quorbel::WriteResult(table_, LocalBytes(fileName));
+    quorbel::WriteResult(document_.Table(), LocalBytes(fileName));
 }
 
 void TfrmQuorbelMainForm::acClearDataTableExecute()
@@ -371,6 +462,89 @@ void TfrmQuorbelMainForm::acAboutScreenExecute()
 void TfrmQuorbelMainForm::acTerminateProgramExecute()
 {
     close();
+}
+
+void TfrmQuorbelMainForm::acUndoExecute()
+{
+    sgMergedSummary->FinishEditing();
+    document_.UndoStack().undo();
+}
+
+void TfrmQuorbelMainForm::acRedoExecute()
+{
+    sgMergedSummary->FinishEditing();
+    document_.UndoStack().redo();
+}
+
+void TfrmQuorbelMainForm::acCopyExecute()
+{
+    sgMergedSummary->CopySelection();
+}
+
+void TfrmQuorbelMainForm::acPasteExecute()
+{
+    sgMergedSummary->FinishEditing();
+    const quorbel::TMergedTable& table = document_.Table();
+    const TMergedTableView::TCell cell = sgMergedSummary->CurrentCell();
+    const std::int64_t leftOut =
+        document_.Paste(cell.column + table.FixedCols(), cell.row + table.FixedRows(),
+                        PastedCells(QGuiApplication::clipboard()->text().toStdString()));
+    if (leftOut > 0)
+        statusBar()->showMessage(
+            QStringLiteral("%1 pasted cell(s) did not fit into the table and were left out.")
+                .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(leftOut))),
+            10000);
+}
+
+// A window of its own beside the table, showing the table as it was when
+// opened.
+void TfrmQuorbelMainForm::acColumnSourcesExecute()
+{
+    std::vector<std::string> fileNames;
+    quorbel::TColumnSources sources = document_.Table().Sources(fileNames);
+    auto* window = new TColumnSourcesWindow(std::move(fileNames), std::move(sources), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void TfrmQuorbelMainForm::acFindExecute()
+{
+    findBar_->Open();
+}
+
+// From the current cell on, so that each F3 finds the match after the last.
+void TfrmQuorbelMainForm::Find(bool forward)
+{
+    if (!findBar_->isVisible() || findBar_->Wanted().isEmpty()) {
+        findBar_->Open();
+        return;
+    }
+    sgMergedSummary->FinishEditing();
+    const quorbel::TMergedTable& table = document_.Table();
+    const TMergedTableView::TCell cell = sgMergedSummary->CurrentCell();
+    escapeStopsFind_->setEnabled(true);
+    statusBar()->showMessage(QStringLiteral("Searching\u2026"));
+    search_->Start(TCellMatch(findBar_->Wanted(), findBar_->MatchCase(), findBar_->WholeCell()),
+                   cell.column + table.FixedCols(), cell.row + table.FixedRows(), forward);
+}
+
+void TfrmQuorbelMainForm::StopFind(const QString& message)
+{
+    search_->Stop();
+    escapeStopsFind_->setEnabled(false);
+    if (message.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(message, 10000);
+}
+
+void TfrmQuorbelMainForm::acDeleteExecute()
+{
+    sgMergedSummary->FinishEditing();
+    const quorbel::TMergedTable& table = document_.Table();
+    const auto [topLeft, bottomRight] = sgMergedSummary->SelectedRange();
+    document_.Delete({topLeft.column + table.FixedCols(), topLeft.row + table.FixedRows(),
+                      bottomRight.column + table.FixedCols(), bottomRight.row + table.FixedRows()});
 }
 
 // Yes only for "&Ja": "&Nein", Esc and the title bar's close button all

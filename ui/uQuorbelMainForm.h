@@ -2,6 +2,7 @@
 
 #include "FileBlock.h"
 #include "MergedTable.h"
+#include "TableDocument.h"
 #include "TextFile.h"
 #include "UserDialogs.h"
 
@@ -14,13 +15,14 @@
 #include <vector>
 
 class QAction;
+class TCellSearch;
+class TFindBar;
 class QFileDialog;
 class QMenu;
 class QShortcut;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class TMergedTableModel;
 class TMergedTableView;
 
 // The program's main window: menu bar, toolbar, the grid that is the merged
@@ -55,6 +57,7 @@ private:
     void CreateActions();
     QAction* CreateAction(QObject& list, const char* name, const QString& caption, const QString& image,
                           THandler handler);
+    void CreateEditActions(QObject& list);
     void CreateMenu();
     void AddMenuEntry(QMenu& menu, const QString& caption, QAction* action);
     void CreateToolBar();
@@ -67,6 +70,16 @@ private:
     void acClearDataTableExecute();
     void acAboutScreenExecute();
     void acTerminateProgramExecute();
+    void acUndoExecute();
+    void acRedoExecute();
+    void acCopyExecute();
+    void acPasteExecute();
+    void acDeleteExecute();
+    void acFindExecute();
+    void acColumnSourcesExecute();
+    void CreateFind();
+    void Find(bool forward);
+    void StopFind(const QString& message);
 
     void LoadFileList(const QStringList& fileNames);
     std::shared_ptr<const quorbel::TTextFile> ReadInBackground(const std::string& fileName,
@@ -78,8 +91,7 @@ private:
     void ShowError(std::string_view message);
 
     std::unique_ptr<TUserDialogs> dialogs_;
-    quorbel::TMergedTable table_;
-    TMergedTableModel* model_ = nullptr;
+    TTableDocument document_;
     TMergedTableView* sgMergedSummary = nullptr;
     QFileDialog* dlgOpenCasys = nullptr;
     QFileDialog* dlgSaveCasys = nullptr;
@@ -88,6 +100,16 @@ private:
     QAction* acClearDataTable = nullptr;
     QAction* acAboutScreen = nullptr;
     QAction* acTerminateProgram = nullptr;
+    QAction* acUndo = nullptr;
+    QAction* acRedo = nullptr;
+    QAction* acCopy = nullptr;
+    QAction* acPaste = nullptr;
+    QAction* acDelete = nullptr;
+    QAction* acFind = nullptr;
+    QAction* acColumnSources = nullptr;
+    TFindBar* findBar_ = nullptr;
+    TCellSearch* search_ = nullptr;
+    QShortcut* escapeStopsFind_ = nullptr;
     // The loads running, the innermost last: a load started while another
     // waits for a file runs to its end before the other goes on.
     std::vector<TRunningLoad*> loads_;

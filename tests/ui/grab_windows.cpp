@@ -1,10 +1,11 @@
-// Makes the README's pictures of both windows: the program grabs its own
+// Makes the README's pictures of the windows: the program grabs its own
 // widgets, with a few sample tables loaded. The folder to write to is the
 // first argument.
 #include "ScriptedDialogs.h"
 #include "uQuorbelMainForm.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,10 +43,15 @@ int main(int argc, char** argv)
         WriteSample(samples, QStringLiteral("station-b.txt"),
                     "date\tSal\tO2\tpH\r\n2024-05-01\t33.8\t7.9\t8.1\r\n2024-05-02\t33.7\t8.0\t8.1\r\n"
                     "2024-05-03\t33.9\t8.2\t8.0\r\n"),
+        WriteSample(samples, QStringLiteral("station-c.txt"),
+                    "Date\tTemp \tO2\r\n2024-05-01\t11.8\t8.3\r\n"),
     });
     TfrmQuorbelMainForm window(std::move(dialogs));
     window.show();
     window.findChild<QAction*>(QStringLiteral("acLoadVeri"))->trigger();
     saved &= window.grab().save(out.filePath(QStringLiteral("main-window.png")));
+    window.findChild<QAction*>(QStringLiteral("acColumnSources"))->trigger();
+    auto* sources = window.findChild<QDialog*>(QStringLiteral("frmColumnSources"));
+    saved &= sources && sources->grab().save(out.filePath(QStringLiteral("column-sources.png")));
     return saved ? 0 : 1;
 }

@@ -8,10 +8,12 @@
 #include "uQuorbelMainForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -48,6 +50,7 @@ private slots:
     void startsWithAboutWindowThenEmptyTable();
     void offersEveryCommandInMenuAndToolbar_data();
     void offersEveryCommandInMenuAndToolbar();
+    void ordersMenusWithEditBetweenFileAndData();
     void reachesMenuEntriesByAccessKeys_data();
     void reachesMenuEntriesByAccessKeys();
     void setsUpFileDialogs();
@@ -87,6 +90,12 @@ private slots:
     void editsLongCellsWholeAndRefusesHugeOnes();
     void savesMovedColumnsAndRowsInNewOrder();
     void copiesSelectedRangeAsTabSeparatedText();
+    void findsInViewOrderAcrossFilesEditsAndMoves();
+    void showsWhichFileFilledWhichColumnAndNearMatches();
+    void undoesAndRedoesEveryKindOfChange_data();
+    void undoesAndRedoesEveryKindOfChange();
+    void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data();
+    void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut();
     void keysAndScrollBarReachEveryRowOfALargeTable();
     void dragsRowsAnywhereInALargeTable();
     void keepsRowHeightsWithTheirRowsWhileScrolling();
@@ -107,6 +116,7 @@ private:
     QStringList Labels() const;
     void Type(const QString& keys);
     QStringList FirstColumn() const;
+    QString Snapshot() const;
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<TfrmQuorbelMainForm> window_;
@@ -303,6 +313,16 @@ QStringList MainFormTest::Row(int row) const
     return cells;
 }
 
+// Titles, labels and cells, row by row, for comparing whole tables.
+QString MainFormTest::Snapshot() const
+{
+    QStringList rows{Titles().join(QLatin1Char(','))};
+    const QStringList labels = Labels();
+    for (int row = 0; row < labels.size(); ++row)
+        rows << labels[row] + QLatin1Char(':') + Row(row).join(QLatin1Char(','));
+    return rows.join(QLatin1Char('|'));
+}
+
 QStringList MainFormTest::Labels() const
 {
     QStringList labels;
@@ -321,7 +341,10 @@ void MainFormTest::Type(const QString& keys)
                                                {"Enter", Qt::Key_Return},
                                                {"Esc", Qt::Key_Escape},
                                                {"Backspace", Qt::Key_Backspace},
-                                               {"Delete", Qt::Key_Delete}};
+                                               {"Delete", Qt::Key_Delete},
+                                               {"Home", Qt::Key_Home},
+                                               {"Right", Qt::Key_Right},
+                                               {"Down", Qt::Key_Down}};
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid();
         if (keys[i] != QLatin1Char('<')) {
@@ -434,6 +457,18 @@ void MainFormTest::reachesMenuEntriesByAccessKeys_data()
     QTest::newRow("Alt+F, L") << int(Qt::Key_F) << int(Qt::Key_L) << "acLoadVeri";
     QTest::newRow("Alt+F, S") << int(Qt::Key_F) << int(Qt::Key_S) << "acSaveVeri";
     QTest::newRow("Alt+D, C") << int(Qt::Key_D) << int(Qt::Key_C) << "acClearDataTable";
+    QTest::newRow("Alt+E, C") << int(Qt::Key_E) << int(Qt::Key_C) << "acCopy";
+    QTest::newRow("Alt+E, P") << int(Qt::Key_E) << int(Qt::Key_P) << "acPaste";
+    QTest::newRow("Alt+E, D") << int(Qt::Key_E) << int(Qt::Key_D) << "acDelete";
+}
+
+void MainFormTest::ordersMenusWithEditBetweenFileAndData()
+{
+    Start();
+    QStringList menus;
+    for (const QAction* title : window_->menuBar()->actions())
+        menus << title->text();
+    QCOMPARE(menus, (QStringList{"&Program", "&File", "&Edit", "&Data", "?"}));
 }
 
 void MainFormTest::reachesMenuEntriesByAccessKeys()
@@ -975,7 +1010,8 @@ void MainFormTest::editsCell_data()
     QTest::newRow("F2 keeps") << "<F2>z" << "oldz";
     QTest::newRow("Enter keeps") << "<Enter>z" << "oldz";
     QTest::newRow("click on current cell keeps") << "<Click>z" << "oldz";
-    QTest::newRow("Delete starts nothing") << "<Delete>" << "old";
+    QTest::newRow("Delete empties without editing") << "<Delete>" << "";
+    QTest::newRow("Delete in the editor takes a character") << "<F2><Home><Delete>" << "ld";
     QTest::newRow("Esc keeps what was typed") << "xy<Esc>" << "xy";
     QTest::newRow("Enter ends editing") << "x<Enter>" << "x";
 }
@@ -1089,6 +1125,177 @@ void MainFormTest::savesMovedColumnsAndRowsInNewOrder()
     Load({WriteFile("more.txt", "a\tD\r\n7\t8\r\n")});
     QCOMPARE(Titles(), (QStringList{"B", "C", "a", "D"}));
     QCOMPARE(Row(2), (QStringList{"", "", "7", "8"}));
+}
+
+void MainFormTest::showsWhichFileFilledWhichColumnAndNearMatches()
+{
+    Start();
+    const QString one = WriteFile("one.txt", "Temp\tSal \tSTRASSE\r\n1\t2\t3\r\n");
+    Load({one});
+    const QString two = WriteFile("two.txt", "temp\tSal\tStra\xC3\x9F" "e\r\n4\t5\t6\r\n");
+    Load({two});
+    DragSection(*Grid()->horizontalHeader(), 0, 4);
+    Trigger("acColumnSources");
+    auto* window = window_->findChild<QDialog*>(QStringLiteral("frmColumnSources"));
+    QVERIFY(window && window->isVisible());
+    const QAbstractItemModel* grid = window->findChild<QTableView*>(QStringLiteral("sgColumnSources"))->model();
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->headerData(0, Qt::Vertical).toString(), QStringLiteral("one.txt"));
+    QCOMPARE(grid->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString(), two);
+    QStringList titles;
+    QStringList marks;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        titles << grid->headerData(column, Qt::Horizontal).toString();
+        marks << grid->index(0, column).data().toString() + grid->index(1, column).data().toString();
+    }
+    QCOMPARE(titles, (QStringList{"Sal ", "STRASSE", "Sal", "Stra\u00DFe", "temp"}));
+    const QString tick = QStringLiteral("\u2713");
+    QCOMPARE(marks, (QStringList{tick, tick, tick, tick, tick + tick}));
+    QCOMPARE(grid->index(0, 4).data(Qt::ToolTipRole).toString(), QStringLiteral("Temp"));
+    QCOMPARE(grid->index(1, 4).data(Qt::ToolTipRole).toString(), QStringLiteral("temp"));
+    QStringList warnings;
+    const auto* list = window->findChild<QListWidget*>(QStringLiteral("lbNearMatches"));
+    for (int row = 0; row < list->count(); ++row)
+        warnings << list->item(row)->text();
+    QCOMPARE(warnings, (QStringList{"Columns 1 \"Sal \" and 3 \"Sal\" differ only by blanks at either end",
+                                    "Columns 2 \"STRASSE\" and 4 \"Stra\u00DFe\" differ only by letter case the "
+                                    "title rule does not join"}));
+}
+
+// The current cell after each search, as (row, column) of the grid.
+void MainFormTest::findsInViewOrderAcrossFilesEditsAndMoves()
+{
+    Start();
+    Load({WriteFile("one.txt", "A\tB\r\nfoo\tx\r\nbar\ty\r\n")});
+    Load({WriteFile("two.txt", "B\tC\r\nz\tFoo\r\n")});
+    const auto at = [this] { return QPoint(Grid()->currentIndex().row(), Grid()->currentIndex().column()); };
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_F, Qt::ControlModifier);
+    auto* wanted = window_->findChild<QLineEdit*>(QStringLiteral("edFind"));
+    QVERIFY(wanted && wanted->hasFocus());
+    QTest::keyClicks(wanted, QStringLiteral("foo"));
+    QTest::keyClick(wanted, Qt::Key_Return);
+    QTRY_COMPARE(at(), QPoint(2, 2));  // past the start cell, into the second file
+    QTest::keyClick(wanted, Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(0, 0));  // round past the end
+    QTest::keyClick(wanted, Qt::Key_F3, Qt::ShiftModifier);
+    QTRY_COMPARE(at(), QPoint(2, 2));
+
+    window_->findChild<QCheckBox*>(QStringLiteral("cbMatchCase"))->setChecked(true);
+    QTest::keyClick(wanted, Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(0, 0));
+    QTest::keyClick(wanted, Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(0, 0));  // the only match, found again last
+
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    Type(QStringLiteral("<Right>a foo<Enter>"));
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(1, 1));  // the edited cell
+
+    window_->findChild<QCheckBox*>(QStringLiteral("cbWholeCell"))->setChecked(true);
+    DragSection(*Grid()->verticalHeader(), 0, 2);
+    QCOMPARE(Labels(), (QStringList{"2", "3", "1"}));
+    QTest::keyClick(Grid(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(2, 0));  // the moved row, where it is now
+
+    wanted->setText(QStringLiteral("nowhere"));
+    QTest::keyClick(wanted, Qt::Key_Return);
+    QTRY_COMPARE(window_->statusBar()->currentMessage(), QStringLiteral("\"nowhere\" was not found."));
+    QCOMPARE(at(), QPoint(2, 0));
+    QTest::keyClick(wanted, Qt::Key_Escape);
+    QVERIFY(!wanted->isVisible());
+}
+
+// Each change is one step: undone with Ctrl+Z, redone with Ctrl+Y and
+// Ctrl+Shift+Z, and the table back exactly as it was each time.
+void MainFormTest::undoesAndRedoesEveryKindOfChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("undone");
+    const QString loaded = "A,B,C|1:1,2,3|2:4,5,6";
+    QTest::newRow("typing into a cell") << "<Right>xy<Enter>" << "A,B,C|1:1,xy,3|2:4,5,6" << loaded;
+    QTest::newRow("typing into a second cell") << "<Right>xy<Enter><Right>zz<Enter>"
+                                               << "A,B,C|1:1,xy,zz|2:4,5,6" << "A,B,C|1:1,xy,3|2:4,5,6";
+    QTest::newRow("paste") << "<Right><Paste>" << "A,B,C|1:1,p,q|2:4,r,s" << loaded;
+    QTest::newRow("paste over an edit") << "<Right>xy<Enter><Paste>" << "A,B,C|1:1,p,q|2:4,r,s"
+                                        << "A,B,C|1:1,xy,3|2:4,5,6";
+    QTest::newRow("delete") << "<Right><Shift+Right><Shift+Down><Delete>" << "A,B,C|1:1,,|2:4,," << loaded;
+    QTest::newRow("row move") << "<DragRow>" << "A,B,C|2:4,5,6|1:1,2,3" << loaded;
+    QTest::newRow("column move") << "<DragColumn>" << "B,C,A|1:2,3,1|2:5,6,4" << loaded;
+}
+
+void MainFormTest::undoesAndRedoesEveryKindOfChange()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, changed);
+    QFETCH(QString, undone);
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
+    QGuiApplication::clipboard()->setText(QStringLiteral("p\tq\r\nr\ts\r\n"));
+    Grid()->setFocus();
+    for (const QString& step : change.split(QLatin1Char('<'), Qt::SkipEmptyParts)) {
+        const QString key = step.section(QLatin1Char('>'), 0, 0);
+        const QString typed = step.section(QLatin1Char('>'), 1);
+        // An editor that Enter closed may keep the focus until it is deleted.
+        Grid()->setFocus();
+        if (key == QLatin1String("Paste"))
+            QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
+        else if (key.startsWith(QLatin1String("Shift+")))
+            QTest::keyClick(Grid(), key == QLatin1String("Shift+Right") ? Qt::Key_Right : Qt::Key_Down,
+                            Qt::ShiftModifier);
+        else if (key == QLatin1String("DragRow"))
+            DragSection(*Grid()->verticalHeader(), 0, 1);
+        else if (key == QLatin1String("DragColumn"))
+            DragSection(*Grid()->horizontalHeader(), 0, 2);
+        else
+            Type(QLatin1Char('<') + key + QLatin1Char('>'));
+        Type(typed);
+    }
+    QCOMPARE(Snapshot(), changed);
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), undone);
+    QTest::keyClick(Grid(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), changed);
+    QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(Snapshot(), changed);
+}
+
+void MainFormTest::pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fits") << "p\tq" << "A,B,C|1:1,p,q|2:4,5,6" << "";
+    QTest::newRow("too wide") << "p\tq\tr\ts" << "A,B,C|1:1,p,q|2:4,5,6"
+                              << "2 pasted cell(s) did not fit into the table and were left out.";
+    QTest::newRow("too long, CR rows") << "p\rq\rr" << "A,B,C|1:1,p,3|2:4,q,6"
+                                       << "1 pasted cell(s) did not fit into the table and were left out.";
+    QTest::newRow("ragged, LF rows") << "p\nq\tr\ts\n" << "A,B,C|1:1,p,3|2:4,q,r"
+                                     << "1 pasted cell(s) did not fit into the table and were left out.";
+    QTest::newRow("empty cells count") << "\t\r\n\t" << "A,B,C|1:1,,|2:4,,"
+                                       << "";
+}
+
+void MainFormTest::pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, table);
+    QFETCH(QString, message);
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
+    QGuiApplication::clipboard()->setText(pasted);
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Right);
+    QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), table);
+    QCOMPARE(window_->statusBar()->currentMessage(), message);
 }
 
 void MainFormTest::copiesSelectedRangeAsTabSeparatedText()

@@ -1,4 +1,5 @@
 #include "MergedTableModel.h"
+#include "TableDocument.h"
 #include "Reader.h"
 
 #include <QAbstractItemModelTester>
@@ -20,19 +21,22 @@ private slots:
     void movesWholeColumnsAndRows();
     void showsAWindowOfTheRows();
     void showsOnlyTheStartOfHugeCells();
+    void namesWhereRowsAndTitlesCameFrom();
 
 private:
     void Append(const QByteArray& text);
+    QString Path(int file) const { return folder_->filePath(QString::number(file) + ".txt"); }
 
     std::unique_ptr<QTemporaryDir> folder_;
-    quorbel::TMergedTable table_;
+    std::unique_ptr<TTableDocument> document_;
     int files_ = 0;
 };
 
 void TableModelTest::init()
 {
     folder_ = std::make_unique<QTemporaryDir>();
-    table_.DeleteDataTable();
+    files_ = 0;
+    document_ = std::make_unique<TTableDocument>();
 }
 
 void TableModelTest::Append(const QByteArray& text)
@@ -42,30 +46,27 @@ void TableModelTest::Append(const QByteArray& text)
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
     file.close();
     quorbel::T2dVariantArrayString block;
-    quorbel::GetFileOfList(table_, path.toStdString(), block, 1, 2);
-    table_.WriteSingleFileToStringGrid(std::move(block));
+    quorbel::GetFileOfList(document_->Table(), path.toStdString(), block, 1, 2);
+    document_->Append(std::move(block));
 }
 
 void TableModelTest::tellsViewsEveryChangeOfShape()
 {
-    TMergedTableModel model(table_);
+    TMergedTableModel& model = document_->Model();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy rowsAdded(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy columnsAdded(&model, &QAbstractItemModel::columnsInserted);
 
     Append("A\tB\r\n1\t2\r\n");
-    model.TableReshaped();
     QCOMPARE(resets.count(), 1);  // the headings became fixed
     Append("b\tC\r\n3\t4\r\n5\t6\r\n");
-    model.TableReshaped();
     QCOMPARE(resets.count(), 1);
     QCOMPARE(rowsAdded.count(), 1);
     QCOMPARE(columnsAdded.count(), 1);
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 3);
-    table_.DeleteDataTable();
-    model.TableReshaped();
+    document_->Clear();
     QCOMPARE(resets.count(), 2);
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.columnCount(), 1);
@@ -73,20 +74,19 @@ void TableModelTest::tellsViewsEveryChangeOfShape()
 
 void TableModelTest::showsFixedRowAndColumnAsHeadings()
 {
-    TMergedTableModel model(table_);
+    TMergedTableModel& model = document_->Model();
     QVERIFY(!model.HasTitleRow() && !model.HasLabelColumn());
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     QVERIFY(model.setData(model.index(0, 0), QStringLiteral("only cell")));
-    QCOMPARE(table_.Cell(0, 0), std::string("only cell"));
+    QCOMPARE(document_->Table().Cell(0, 0), std::string("only cell"));
 
     Append("Temp\tSal\r\n12\t34\r\n13\t35\r\n");
-    model.TableReshaped();
     QVERIFY(model.HasTitleRow() && model.HasLabelColumn());
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Sal"));
     QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
     QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("13"));
     QVERIFY(model.setData(model.index(1, 1), QStringLiteral("36")));
-    QCOMPARE(table_.Cell(2, 2), std::string("36"));
+    QCOMPARE(document_->Table().Cell(2, 2), std::string("36"));
 }
 
 void TableModelTest::replacesBreaksInEditedText_data()
@@ -104,24 +104,24 @@ void TableModelTest::replacesBreaksInEditedText()
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
     Append("A\r\n1\r\n");
-    TMergedTableModel model(table_);
+    TMergedTableModel& model = document_->Model();
     for (const int role : {int(Qt::EditRole), TMergedTableModel::Latin1Role}) {
         QVERIFY(model.setData(model.index(0, 0), typed, role));
-        QCOMPARE(QByteArray::fromStdString(table_.Cell(1, 1)), stored);
+        QCOMPARE(QByteArray::fromStdString(document_->Table().Cell(1, 1)), stored);
     }
 }
 
 void TableModelTest::movesWholeColumnsAndRows()
 {
     Append("A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n");
-    TMergedTableModel model(table_);
+    TMergedTableModel& model = document_->Model();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(model.moveColumn({}, 0, {}, 3));
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("A"));
     QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("4"));
     QVERIFY(model.moveRow({}, 1, {}, 0));
     QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("2"));
-    QCOMPARE(table_.Cell(1, 1), std::string("5"));
+    QCOMPARE(document_->Table().Cell(1, 1), std::string("5"));
     QVERIFY(!model.moveColumn({}, 0, {}, 1));  // onto itself
     QVERIFY(!model.moveRow({}, 0, {}, 5));     // past the end
 }
@@ -134,7 +134,7 @@ void TableModelTest::showsAWindowOfTheRows()
     for (int row = 1; row <= 10; ++row)
         text += QByteArray::number(row) + "\r\n";
     Append(text);
-    TMergedTableModel model(table_);
+    TMergedTableModel& model = document_->Model();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.SetRowWindow(4, 3);
     QCOMPARE(model.rowCount(), 3);
@@ -142,7 +142,7 @@ void TableModelTest::showsAWindowOfTheRows()
     QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("5"));
     QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("7"));
     QVERIFY(model.setData(model.index(1, 0), QStringLiteral("six")));
-    QCOMPARE(table_.Cell(1, 6), std::string("six"));
+    QCOMPARE(document_->Table().Cell(1, 6), std::string("six"));
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QVERIFY(model.MoveTableRow(0, 1));
@@ -157,7 +157,6 @@ void TableModelTest::showsAWindowOfTheRows()
     QCOMPARE(model.rowCount(), 2);
     QSignalSpy grown(&model, &TMergedTableModel::tableRowsChanged);
     Append("N\r\n11\r\n12\r\n13\r\n14\r\n");
-    model.TableReshaped();
     QCOMPARE(grown.count(), 1);
     QCOMPARE(model.rowCount(), 5);
     QCOMPARE(model.headerData(4, Qt::Vertical).toString(), QStringLiteral("13"));
@@ -170,7 +169,7 @@ void TableModelTest::showsOnlyTheStartOfHugeCells()
     QByteArray title(100 << 20, 'T');
     QByteArray cell = "x" + QByteArray("\xC3\xA9").repeated(50 << 20);
     Append(title + "\tB\r\n" + cell + "\t2\r\n");
-    TMergedTableModel model(table_);
+    TMergedTableModel& model = document_->Model();
     const QString shown = model.index(0, 0).data().toString();
     QCOMPARE(shown, QStringLiteral("x") + QString(QChar(0xE9)).repeated(2047));
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString(4096, QLatin1Char('T')));
@@ -179,4 +178,34 @@ void TableModelTest::showsOnlyTheStartOfHugeCells()
 }
 
 QTEST_GUILESS_MAIN(TableModelTest)
+// Row labels name file and line, titles every file's spelling; both follow
+// rows and columns that moved, and rows appended later.
+void TableModelTest::namesWhereRowsAndTitlesCameFrom()
+{
+    Append("A\tB\r\n1\t2\r\n3\t4\r\n");
+    QByteArray many = "b\tC\r\n";
+    for (int row = 0; row < 1203; ++row)
+        many += "5\t6\r\n";
+    Append(many);
+    TMergedTableModel& model = document_->Model();
+    const auto rowTip = [&model](int row) { return model.headerData(row, Qt::Vertical, Qt::ToolTipRole).toString(); };
+    const auto titleTip = [&model](int column) {
+        return model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+    };
+    QCOMPARE(rowTip(1), Path(1) + ", line 3");
+    QCOMPARE(rowTip(2), Path(2) + ", line 2");
+    document_->MoveRow(document_->Table().RowCount() - 1, 1);
+    QCOMPARE(rowTip(0), Path(2) + ", line 1,204");
+    QCOMPARE(rowTip(1), Path(1) + ", line 2");
+
+    document_->MoveColumn(2, 1);
+    QCOMPARE(titleTip(0), Path(1) + ": B\n" + Path(2) + ": b");
+    QCOMPARE(titleTip(1), Path(1) + ": A");
+    QCOMPARE(titleTip(2), Path(2) + ": C");
+    Append("C\tD\r\n7\t8\r\n");
+    QCOMPARE(titleTip(2), Path(2) + ": C\n" + Path(3) + ": C");
+    QCOMPARE(titleTip(3), Path(3) + ": D");
+    QCOMPARE(rowTip(0), Path(2) + ", line 1,204");
+}
+
 #include "tst_tablemodel.moc"

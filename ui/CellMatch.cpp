@@ -1,0 +1,77 @@
+#include "CellMatch.h"
+
+#include "ByteText.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(char a, char b)
+{
+    return Lower(a) == Lower(b);
+}
+
+}  // namespace
+
+TCellMatch::TCellMatch(const QString& wanted, bool matchCase, bool wholeCell)
+    : wanted_(wanted), sensitivity_(matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive), wholeCell_(wholeCell)
+{
+    if (!IsAscii(wanted))
+        return;
+    ascii_ = wanted.toStdString();
+    if (!matchCase && !ascii_.empty()) {
+        folded_ = std::make_shared<const std::string>(ascii_);
+        foldedSearcher_ = std::make_shared<const TFoldedSearcher>(folded_->begin(), folded_->end());
+    }
+}
+
+std::size_t TCellMatch::TFoldedHash::operator()(char c) const
+{
+    return static_cast<unsigned char>(Lower(c));
+}
+
+bool TCellMatch::TFoldedEqual::operator()(char a, char b) const
+{
+    return SameIgnoringCase(a, b);
+}
+
+bool TCellMatch::MayBeIn(std::string_view line) const
+{
+    if (ascii_.empty())
+        return !wanted_.isEmpty();
+    if (sensitivity_ == Qt::CaseSensitive)
+        return line.find(ascii_) != std::string_view::npos;
+    return (*foldedSearcher_)(line.begin(), line.end()).first != line.end();
+}
+
+// An ASCII text's bytes are the same in UTF-8 and Latin-1, and no byte of
+// another character can stand for one of them; so the cell is matched as
+// bytes, without being decoded.
+bool TCellMatch::MatchesAscii(std::string_view cell) const
+{
+    if (sensitivity_ == Qt::CaseSensitive)
+        return wholeCell_ ? cell == ascii_ : cell.find(ascii_) != std::string_view::npos;
+    if (wholeCell_)
+        return std::equal(cell.begin(), cell.end(), ascii_.begin(), ascii_.end(), SameIgnoringCase);
+    return std::search(cell.begin(), cell.end(), ascii_.begin(), ascii_.end(), SameIgnoringCase) != cell.end();
+}
+
+bool TCellMatch::Matches(std::string_view cell) const
+{
+    if (wanted_.isEmpty())
+        return false;
+    if (!ascii_.empty())
+        return MatchesAscii(cell);
+    const QString text = TextOfBytes(cell);
+    return wholeCell_ ? text.compare(wanted_, sensitivity_) == 0 : text.contains(wanted_, sensitivity_);
+}

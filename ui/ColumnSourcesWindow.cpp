@@ -1,0 +1,52 @@
+#include "ColumnSourcesWindow.h"
+
+#include "ByteText.h"
+#include "ColumnSourcesModel.h"
+#include "NearMatches.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QStringList NearMatchWarnings(const std::vector<std::string>& titles)
+{
+    QStringList warnings;
+    for (const quorbel::TNearMatch& match : quorbel::NearMatches(titles)) {
+        QString line = QStringLiteral("Columns ");
+        for (std::size_t i = 0; i < match.columns.size(); ++i)
+            line += QString::fromStdString(std::string(quorbel::ListSeparator(i, match.columns.size()))) +
+                    QStringLiteral("%1 \"%2\"").arg(match.columns[i] + 1).arg(TextOfBytes(titles[match.columns[i]]));
+        warnings << line + QStringLiteral(" differ only by ") + QString::fromStdString(quorbel::KindsText(match.kinds));
+    }
+    return warnings;
+}
+
+TColumnSourcesWindow::TColumnSourcesWindow(std::vector<std::string> fileNames, quorbel::TColumnSources sources,
+                                           QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmColumnSources"));
+    setWindowTitle(QStringLiteral("Column sources"));
+    resize(640, 360);
+    const QStringList warnings = NearMatchWarnings(sources.titles);
+    auto* grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("sgColumnSources"));
+    grid->setModel(new TColumnSourcesModel(std::move(fileNames), std::move(sources), grid));
+    grid->horizontalHeader()->setDefaultSectionSize(90);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setWordWrap(false);
+    auto* list = new QListWidget(this);
+    list->setObjectName(QStringLiteral("lbNearMatches"));
+    list->addItems(warnings.isEmpty() ? QStringList{QStringLiteral("No titles that almost match.")} : warnings);
+    list->setMaximumHeight(90);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Titles that almost match:"), this));
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+}

@@ -1,0 +1,138 @@
+#include "TableCommands.h"
+
+#include "MergedTableModel.h"
+
+#include <algorithm>
+
+using Index = quorbel::TMergedTable::Index;
+
+TEditCellCommand::TEditCellCommand(TTableParts parts, Index c, Index r, std::string text)
+    : parts_(parts), c_(c), r_(r), old_(parts.table.WrittenCell(c, r)), new_(std::move(text))
+{
+    setText(QStringLiteral("Edit"));
+}
+
+void TEditCellCommand::Write(const std::optional<std::string>& text)
+{
+    parts_.table.RestoreCell(c_, r_, text);
+    parts_.model.CellsChanged(c_, r_, c_, r_);
+}
+
+void TEditCellCommand::redo()
+{
+    Write(new_);
+}
+
+void TEditCellCommand::undo()
+{
+    Write(old_);
+}
+
+bool TEditCellCommand::mergeWith(const QUndoCommand* other)
+{
+    const auto* edit = static_cast<const TEditCellCommand*>(other);
+    if (edit->c_ != c_ || edit->r_ != r_)
+        return false;
+    new_ = edit->new_;
+    return true;
+}
+
+TCellsCommand::TCellsCommand(TTableParts parts, TRectangle area, const QString& text) : area_(area), parts_(parts)
+{
+    setText(text);
+}
+
+// What the user had written there is looked up once, when the command is
+// first done; redoing finds the same cells as they were then.
+void TCellsCommand::redo()
+{
+    if (!kept_) {
+        for (Index r = area_.top; r <= area_.bottom; ++r)
+            for (Index c = area_.left; c <= area_.right; ++c)
+                if (auto written = parts_.table.WrittenCell(c, r))
+                    old_.push_back({c, r, std::move(*written)});
+        kept_ = true;
+    }
+    Write(parts_.table);
+    parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
+}
+
+void TCellsCommand::undo()
+{
+    for (Index r = area_.top; r <= area_.bottom; ++r)
+        for (Index c = area_.left; c <= area_.right; ++c)
+            parts_.table.RestoreCell(c, r, std::nullopt);
+    for (const TWritten& cell : old_)
+        parts_.table.SetCell(cell.c, cell.r, cell.text);
+    parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
+}
+
+TPasteCommand::TPasteCommand(TTableParts parts, Index c, Index r, std::vector<std::vector<std::string>> rows)
+    : TCellsCommand(parts, Covered(c, r, rows), QStringLiteral("Paste")), rows_(std::move(rows))
+{
+}
+
+TCellsCommand::TRectangle TPasteCommand::Covered(Index c, Index r, const std::vector<std::vector<std::string>>& rows)
+{
+    std::size_t widest = 0;
+    for (const auto& row : rows)
+        widest = std::max(widest, row.size());
+    return {c, r, c + static_cast<Index>(widest) - 1, r + static_cast<Index>(rows.size()) - 1};
+}
+
+void TPasteCommand::Write(quorbel::TMergedTable& table) const
+{
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        for (std::size_t column = 0; column < rows_[row].size(); ++column)
+            table.SetCell(area_.left + static_cast<Index>(column), area_.top + static_cast<Index>(row),
+                          rows_[row][column]);
+}
+
+TDeleteCommand::TDeleteCommand(TTableParts parts, TRectangle area)
+    : TCellsCommand(parts, area, QStringLiteral("Delete"))
+{
+}
+
+void TDeleteCommand::Write(quorbel::TMergedTable& table) const
+{
+    for (Index r = area_.top; r <= area_.bottom; ++r)
+        for (Index c = area_.left; c <= area_.right; ++c)
+            table.SetCell(c, r, {});
+}
+
+TMoveRowCommand::TMoveRowCommand(TTableParts parts, Index from, Index to) : parts_(parts), from_(from), to_(to)
+{
+    setText(QStringLiteral("Move row"));
+}
+
+void TMoveRowCommand::redo()
+{
+    parts_.table.MoveRow(from_, to_);
+    parts_.model.RowMoved(from_, to_);
+}
+
+void TMoveRowCommand::undo()
+{
+    parts_.table.MoveRow(to_, from_);
+    parts_.model.RowMoved(to_, from_);
+}
+
+TMoveColumnCommand::TMoveColumnCommand(TTableParts parts, Index from, Index to)
+    : parts_(parts), from_(from), to_(to)
+{
+    setText(QStringLiteral("Move column"));
+}
+
+void TMoveColumnCommand::redo()
+{
+    parts_.model.ColumnMoving(from_, to_);
+    parts_.table.MoveColumn(from_, to_);
+    parts_.model.ColumnMoved();
+}
+
+void TMoveColumnCommand::undo()
+{
+    parts_.model.ColumnMoving(to_, from_);
+    parts_.table.MoveColumn(to_, from_);
+    parts_.model.ColumnMoved();
+}

@@ -1,0 +1,85 @@
+#include "TableDocument.h"
+
+#include "MergedTableModel.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr qlonglong kMostCellsDeleted = 20'000'000;
+
+}  // namespace
+
+TTableDocument::TTableDocument(QObject* parent)
+    : QObject(parent), undo_(this), model_(new TMergedTableModel(*this, this))
+{
+}
+
+void TTableDocument::Append(quorbel::T2dVariantArrayString block)
+{
+    undo_.clear();
+    table_.WriteSingleFileToStringGrid(std::move(block));
+    model_->TableReshaped();
+}
+
+void TTableDocument::Clear()
+{
+    undo_.clear();
+    table_.DeleteDataTable();
+    model_->TableReshaped();
+}
+
+void TTableDocument::EditCell(Index c, Index r, std::string text)
+{
+    undo_.push(new TEditCellCommand(Parts(), c, r, std::move(text)));
+}
+
+std::int64_t TTableDocument::Paste(Index c, Index r, std::vector<std::vector<std::string>> rows)
+{
+    std::int64_t leftOut = 0;
+    const auto rowsThatFit = static_cast<std::size_t>(std::clamp<Index>(table_.RowCount() - r, 0, rows.size()));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const auto fit = row < rowsThatFit ? static_cast<std::size_t>(std::max<Index>(table_.ColCount() - c, 0)) : 0;
+        if (rows[row].size() > fit) {
+            leftOut += static_cast<std::int64_t>(rows[row].size() - fit);
+            rows[row].resize(fit);
+        }
+    }
+    rows.resize(rowsThatFit);
+    if (std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.empty(); }))
+        undo_.push(new TPasteCommand(Parts(), c, r, std::move(rows)));
+    return leftOut;
+}
+
+void TTableDocument::Delete(TRectangle area)
+{
+    area.left = std::max<Index>(area.left, table_.FixedCols());
+    area.top = std::max<Index>(area.top, table_.FixedRows());
+    area.right = std::min(area.right, table_.ColCount() - 1);
+    area.bottom = std::min(area.bottom, table_.RowCount() - 1);
+    if (area.left > area.right || area.top > area.bottom)
+        return;
+    // An emptied cell is stored as an edit; emptying all of a table of
+    // gigabytes would take far more memory than its file did.
+    const auto cells = static_cast<double>(area.right - area.left + 1) * static_cast<double>(area.bottom - area.top + 1);
+    if (cells > kMostCellsDeleted)
+        throw std::runtime_error(QStringLiteral("Deleting %1 cells at once would take too much memory; "
+                                                "select at most %2 cells.")
+                                     .arg(QLocale(QLocale::English).toString(cells, 'f', 0),
+                                          QLocale(QLocale::English).toString(kMostCellsDeleted))
+                                     .toStdString());
+    undo_.push(new TDeleteCommand(Parts(), area));
+}
+
+void TTableDocument::MoveRow(Index from, Index to)
+{
+    undo_.push(new TMoveRowCommand(Parts(), from, to));
+}
+
+void TTableDocument::MoveColumn(Index from, Index to)
+{
+    undo_.push(new TMoveColumnCommand(Parts(), from, to));
+}
