@@ -451,9 +451,12 @@ bool TMergedTableView::edit(const QModelIndex& index, EditTrigger trigger, QEven
 {
     if (trigger == AnyKeyPressed && !StartsEditing(*static_cast<QKeyEvent*>(event)))
         return false;
+    // Every mouse press asks here too; only a real start of editing measures
+    // the cell, which may mean scanning a line of a gigabyte.
     const bool startsEditing = (trigger & editTriggers()) != 0 || trigger == AllEditTriggers;
-    const qulonglong size = index.data(TMergedTableModel::SizeRole).toULongLong();
-    if (startsEditing && state() != EditingState && size > TCellDelegate::kEditableBytes) {
+    const qulonglong size =
+        startsEditing && state() != EditingState ? index.data(TMergedTableModel::SizeRole).toULongLong() : 0;
+    if (size > TCellDelegate::kEditableBytes) {
         emit EditRefused(QStringLiteral("This cell holds %1 bytes, too many to edit here.")
                              .arg(QLocale(QLocale::English).toString(size)));
         return false;

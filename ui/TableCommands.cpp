@@ -105,16 +105,14 @@ TMoveRowCommand::TMoveRowCommand(TTableParts parts, Index from, Index to) : part
     setText(QStringLiteral("Move row"));
 }
 
-void TMoveRowCommand::redo()
-{
-    parts_.table.MoveRow(from_, to_);
-    parts_.model.RowMoved(from_, to_);
-}
+void TMoveRowCommand::redo() { Move(from_, to_); }
 
-void TMoveRowCommand::undo()
+void TMoveRowCommand::undo() { Move(to_, from_); }
+
+void TMoveRowCommand::Move(Index from, Index to)
 {
-    parts_.table.MoveRow(to_, from_);
-    parts_.model.RowMoved(to_, from_);
+    parts_.table.MoveRow(from, to);
+    parts_.model.RowMoved(from, to);
 }
 
 TMoveColumnCommand::TMoveColumnCommand(TTableParts parts, Index from, Index to)
@@ -123,16 +121,13 @@ TMoveColumnCommand::TMoveColumnCommand(TTableParts parts, Index from, Index to)
     setText(QStringLiteral("Move column"));
 }
 
-void TMoveColumnCommand::redo()
-{
-    parts_.model.ColumnMoving(from_, to_);
-    parts_.table.MoveColumn(from_, to_);
-    parts_.model.ColumnMoved();
-}
+void TMoveColumnCommand::redo() { Move(from_, to_); }
 
-void TMoveColumnCommand::undo()
+void TMoveColumnCommand::undo() { Move(to_, from_); }
+
+void TMoveColumnCommand::Move(Index from, Index to)
 {
-    parts_.model.ColumnMoving(to_, from_);
-    parts_.table.MoveColumn(to_, from_);
+    parts_.model.ColumnMoving(from, to);
+    parts_.table.MoveColumn(from, to);
     parts_.model.ColumnMoved();
 }

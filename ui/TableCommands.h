@@ -103,6 +103,8 @@ public:
     void undo() override;
 
 private:
+    void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+
     TTableParts parts_;
     quorbel::TMergedTable::Index from_;
     quorbel::TMergedTable::Index to_;
@@ -115,6 +117,8 @@ public:
     void undo() override;
 
 private:
+    void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+
     TTableParts parts_;
     quorbel::TMergedTable::Index from_;
     quorbel::TMergedTable::Index to_;
