@@ -1,5 +1,6 @@
 #include "CellMatch.h"
 
+#include "AsciiSearch.h"
 #include "ByteText.h"
 
 #include <algorithm>
@@ -29,20 +30,8 @@ TCellMatch::TCellMatch(const QString& wanted, bool matchCase, bool wholeCell)
     if (!IsAscii(wanted))
         return;
     ascii_ = wanted.toStdString();
-    if (!matchCase && !ascii_.empty()) {
-        folded_ = std::make_shared<const std::string>(ascii_);
-        foldedSearcher_ = std::make_shared<const TFoldedSearcher>(folded_->begin(), folded_->end());
-    }
-}
-
-std::size_t TCellMatch::TFoldedHash::operator()(char c) const
-{
-    return static_cast<unsigned char>(Lower(c));
-}
-
-bool TCellMatch::TFoldedEqual::operator()(char a, char b) const
-{
-    return SameIgnoringCase(a, b);
+    lower_ = ascii_;
+    std::transform(lower_.begin(), lower_.end(), lower_.begin(), Lower);
 }
 
 bool TCellMatch::MayBeIn(std::string_view line) const
@@ -51,7 +40,7 @@ bool TCellMatch::MayBeIn(std::string_view line) const
         return !wanted_.isEmpty();
     if (sensitivity_ == Qt::CaseSensitive)
         return line.find(ascii_) != std::string_view::npos;
-    return (*foldedSearcher_)(line.begin(), line.end()).first != line.end();
+    return FindIgnoringAsciiCase(line, lower_) != std::string_view::npos;
 }
 
 // An ASCII text's bytes are the same in UTF-8 and Latin-1, and no byte of
@@ -63,7 +52,7 @@ bool TCellMatch::MatchesAscii(std::string_view cell) const
         return wholeCell_ ? cell == ascii_ : cell.find(ascii_) != std::string_view::npos;
     if (wholeCell_)
         return std::equal(cell.begin(), cell.end(), ascii_.begin(), ascii_.end(), SameIgnoringCase);
-    return std::search(cell.begin(), cell.end(), ascii_.begin(), ascii_.end(), SameIgnoringCase) != cell.end();
+    return FindIgnoringAsciiCase(cell, lower_) != std::string_view::npos;
 }
 
 bool TCellMatch::Matches(std::string_view cell) const

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,18 +20,8 @@ private:
     bool MatchesAscii(std::string_view cell) const;
 
     QString wanted_;
-    struct TFoldedHash {
-        std::size_t operator()(char c) const;
-    };
-    struct TFoldedEqual {
-        bool operator()(char a, char b) const;
-    };
-    using TFoldedSearcher = std::boyer_moore_horspool_searcher<std::string::const_iterator, TFoldedHash, TFoldedEqual>;
-
     std::string ascii_;  // the wanted text when it is plain ASCII, which most searches are
-    // Kept apart from the match, which is copied: the searcher points into it.
-    std::shared_ptr<const std::string> folded_;
-    std::shared_ptr<const TFoldedSearcher> foldedSearcher_;
+    std::string lower_;  // the same with its letters in lower case
     Qt::CaseSensitivity sensitivity_;
     bool wholeCell_;
 };
