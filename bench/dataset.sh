@@ -10,6 +10,8 @@
 #   short      one file of 20,000,000 rows of one short number each (78 MB);
 #              also called tall
 #   wide       one file of 20,000 rows of 5,000 short numbers each (389 MB)
+#   sources    64 files of 20 rows of 5,000 short numbers each: the column
+#              sources window's largest case
 set_name=${1:-280mb}
 [ "$set_name" = tall ] && set_name=short
 options=()
@@ -21,7 +23,8 @@ case "$set_name" in
   4.6gb-one) files=1 rows=44800000 options=(--columns 15) ;;
   short) files=1 rows=20000000 options=(--columns 1 --short) ;;
   wide) files=1 rows=20000 options=(--columns 5000 --short) ;;
-  *) echo "usage: $0 [280mb|1gb|290mb|4.6gb|4.6gb-one|short|tall|wide]" >&2; exit 2 ;;
+  sources) files=64 rows=20 options=(--columns 5000 --short) ;;
+  *) echo "usage: $0 [280mb|1gb|290mb|4.6gb|4.6gb-one|short|tall|wide|sources]" >&2; exit 2 ;;
 esac
 data="bench/data/$set_name"
 [ -f "$data/done" ] || { python3 bench/generate.py "${options[@]}" "$data" "$files" "$rows" >/dev/null && touch "$data/done"; }

@@ -4,7 +4,7 @@
 # time), the peak resident memory over the input, the longest time the
 # window handled no events during the load, how long a stopped load takes to
 # end, scrolling, editing, dragging a row and a column, undoing, finding a
-# cell in the last row, and saving. Each
+# cell in the last row, opening the column sources window, and saving. Each
 # figure is the median of several runs; the machines are shared and noisy.
 #
 # usage: bench/window.sh [SET...]   (sets as in bench/dataset.sh;
@@ -65,6 +65,7 @@ rows = [
     ("drag one column, ms", "{:.1f}", lambda f: f["column_move_ms"]),
     ("undo the column drag, ms", "{:.1f}", lambda f: f["undo_ms"]),
     ("find the edited last cell from the first row, s", "{:.2f}", lambda f: f["find_last_row_s"]),
+    ("open the column sources window, ms", "{:.1f}", lambda f: f["sources_ms"]),
     ("save (Save command, synced to disk), s", "{:.2f}", lambda f: f["save_s"]),
 ]
 print(f"| median of {runs} runs | " + " | ".join(sets) + " |")
