@@ -4,8 +4,9 @@
 # time), the peak resident memory over the input, the longest time the
 # window handled no events during the load, how long a stopped load takes to
 # end, scrolling, editing, dragging a row and a column, undoing, finding a
-# cell in the last row, opening the column sources window, and saving. Each
-# figure is the median of several runs; the machines are shared and noisy.
+# cell in the last row, opening the column sources window, emptying every
+# cell and undoing it, and saving. Each figure is the median of several
+# runs; the machines are shared and noisy.
 #
 # usage: bench/window.sh [SET...]   (sets as in bench/dataset.sh;
 #                                    default 290mb 4.6gb; RUNS=5 by default)
@@ -66,6 +67,8 @@ rows = [
     ("undo the column drag, ms", "{:.1f}", lambda f: f["undo_ms"]),
     ("find the edited last cell from the first row, s", "{:.2f}", lambda f: f["find_last_row_s"]),
     ("open the column sources window, ms", "{:.1f}", lambda f: f["sources_ms"]),
+    ("empty every cell (select all, Delete), ms", "{:.1f}", lambda f: f["empty_all_ms"]),
+    ("  undo that, ms", "{:.1f}", lambda f: f["undo_empty_ms"]),
     ("save (Save command, synced to disk), s", "{:.2f}", lambda f: f["save_s"]),
 ]
 print(f"| median of {runs} runs | " + " | ".join(sets) + " |")

@@ -5,8 +5,8 @@
 // Loads the files through the Load command, watching how long the window
 // went without handling events; scrolls to the last row, edits one cell,
 // drags a row and a column by their headings, undoes the column move, finds
-// the edited cell from the first row on, opens the column sources window
-// and saves to OUTPUT through the Save
+// the edited cell from the first row on, opens the column sources window,
+// empties every cell and undoes that, and saves to OUTPUT through the Save
 // command. Then it empties the table, loads again and stops the load
 // with the cancel button halfway through. Prints one line of name=value
 // pairs: seconds of wall and processor time (user and system) for the load,
@@ -194,6 +194,9 @@ int main(int argc, char** argv)
     const double undo = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acUndo"))->trigger(); });
     const double find = Time(view, [&] { FindFromTop(window, view, QStringLiteral("edited")); });
     const double sources = Time(view, [&] { OpenColumnSources(window); });
+    view.selectAll();
+    const double emptyAll = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acDelete"))->trigger(); });
+    const double undoEmpty = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acUndo"))->trigger(); });
     QFile::remove(QString::fromLocal8Bit(argv[1]));
     dialogs->next << QString::fromLocal8Bit(argv[1]);
     const double save = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acSaveVeri"))->trigger(); });
@@ -212,11 +215,12 @@ int main(int argc, char** argv)
     const double cancel = sinceCancel.isValid() ? static_cast<double>(sinceCancel.nsecsElapsed()) / 1e6 : -1;
 
     std::printf("rows=%lld load_s=%.3f load_cpu_s=%.3f gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
-                "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f sources_ms=%.1f save_s=%.3f "
+                "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f sources_ms=%.1f "
+                "empty_all_ms=%.1f undo_empty_ms=%.1f save_s=%.3f "
                 "peak_mb=%lld "
                 "input_mb=%lld peak_ratio=%.3f\n",
                 static_cast<long long>(tableRows), loaded / 1000, processor, gap, cancel, scroll, edit, rowMove,
-                columnMove, undo, find / 1000, sources, save / 1000, peak / 1000000, InputBytes(argc, argv) / 1000000,
+                columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, save / 1000, peak / 1000000, InputBytes(argc, argv) / 1000000,
                 static_cast<double>(peak) / static_cast<double>(InputBytes(argc, argv)));
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace quorbel {
 
@@ -90,6 +91,8 @@ std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& s
 {
     if (const std::string* edited = EditedCell(r, column))
         return *edited;
+    if (emptied_.Has(RowKey(r), column))
+        return {};
     return LoadedCell(Row(r), column, scratch);
 }
 
@@ -160,6 +163,52 @@ void TMergedTable::RestoreCell(Index c, Index r, const std::optional<std::string
         titles_[columns_[static_cast<std::size_t>(c)]].clear();
     else
         editedCells_.erase(CellKey(r, columns_[static_cast<std::size_t>(c)]));
+}
+
+void TMergedTable::EmptyCells(Index left, Index top, Index right, Index bottom)
+{
+    left = std::max<Index>(left, 0);
+    right = std::min(right, ColCount() - 1);
+    bottom = std::min(bottom, RowCount() - 1);
+    std::vector<ColumnId> columns;
+    if (left <= right)
+        columns.assign(columns_.begin() + left, columns_.begin() + right + 1);
+    TEmptying emptying;
+    if (top <= 0 && bottom >= 0)
+        for (const ColumnId column : columns)
+            emptying.titles.emplace_back(column, std::exchange(titles_[column], std::string()));
+    std::vector<TEmptiedAreas::TRowSpan> rows;
+    const Index firstData = std::max<Index>(top, 1);
+    if (firstData <= bottom) {
+        for (const TRowRuns::TRun& run : rows_.Runs(static_cast<std::uint64_t>(firstData - 1),
+                                                    static_cast<std::uint64_t>(bottom - firstData + 1))) {
+            const std::uint64_t first = TRowRef(run.segment, run.firstLine).Key();
+            rows.push_back({first, first + run.count});
+        }
+    }
+    emptied_.Push(std::move(rows), std::move(columns));
+    // What the user wrote there before would show through the area.
+    for (auto cell = editedCells_.begin(); cell != editedCells_.end();) {
+        if (emptied_.LastHas(cell->first.row, cell->first.column)) {
+            emptying.cells.emplace_back(cell->first, std::move(cell->second));
+            cell = editedCells_.erase(cell);
+        } else {
+            ++cell;
+        }
+    }
+    emptyings_.push_back(std::move(emptying));
+}
+
+void TMergedTable::UndoEmptyCells()
+{
+    if (emptyings_.empty())
+        return;
+    emptied_.Pop();
+    for (auto& [column, title] : emptyings_.back().titles)
+        titles_[column] = std::move(title);
+    for (auto& [key, text] : emptyings_.back().cells)
+        editedCells_[key] = std::move(text);
+    emptyings_.pop_back();
 }
 
 std::optional<TMergedTable::TRowSource> TMergedTable::RowSource(Index r) const
@@ -236,9 +285,12 @@ void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowS
         SplitFields(segment.file->Line(segment.firstLine + row.Line()), scratch.fields);
     const std::span<const std::int32_t> fieldOfId = segment.fieldsById.ForLine(FieldCount(scratch.fields), scratch.fieldOfId);
     const bool anyEdits = !editedCells_.empty();
+    const bool anyEmptied = emptied_.HasRow(row.Key());
     for (const ColumnId column : columns_) {
         if (const std::string* edited = anyEdits ? EditedCell(r, column) : nullptr) {
             cells.push_back(*edited);
+        } else if (anyEmptied && emptied_.Has(row.Key(), column)) {
+            cells.emplace_back();
         } else if (column == 0) {
             cells.push_back(LoadedCell(row, column, scratch));
         } else {
@@ -253,7 +305,7 @@ bool TMergedTable::RowLine(Index r, std::string_view& line, const TColumnFields*
 {
     const TRowRef row = Row(r);
     const TSegment& segment = segments_[row.Segment()];
-    if (!segment.file || (!editedRows_.empty() && editedRows_.count(row.Key()) != 0))
+    if (!segment.file || (!editedRows_.empty() && editedRows_.count(row.Key()) != 0) || emptied_.HasRow(row.Key()))
         return false;
     if (maps.bySegment.size() <= row.Segment())
         maps.bySegment.resize(segments_.size());
@@ -307,6 +359,8 @@ void TMergedTable::DeleteDataTable()
     segments_.clear();
     editedCells_.clear();
     editedRows_.clear();
+    emptied_.Clear();
+    emptyings_.clear();
     columns_.assign(1, 0);
     titles_.assign(1, std::string());
     fixedCols_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColumnSources.h"
+#include "EmptiedAreas.h"
 #include "FileBlock.h"
 #include "RowRuns.h"
 
@@ -45,10 +46,17 @@ public:
     std::size_t CellSize(Index c, Index r) const;
     void SetCell(Index c, Index r, std::string_view text);
     // What the user wrote into a cell, if anything: the loaded text stays
-    // where it was, so that forgetting the edit (nullopt) brings it back.
-    // Titles count as written.
+    // where it was, so that forgetting the edit (nullopt) brings back what
+    // the cell showed before. Titles count as written.
     std::optional<std::string> WrittenCell(Index c, Index r) const;
     void RestoreCell(Index c, Index r, const std::optional<std::string>& written);
+    // Empties every cell of a rectangle at once, at no cost per cell, so
+    // that all of a table of gigabytes can be emptied. What the user had
+    // written there is kept, and UndoEmptyCells, which takes back the last
+    // emptying not yet taken back, writes it back. Changes made after an
+    // emptying must be taken back before it.
+    void EmptyCells(Index left, Index top, Index right, Index bottom);
+    void UndoEmptyCells();
 
     // Views of every cell of row r, columns 0 to ColCount - 1, valid until the
     // table changes. The scratch holds what the views may point into.
@@ -154,8 +162,16 @@ private:
     std::vector<std::string> titles_;  // by column id; titles_[0] is the corner cell
     TRowRuns rows_;                    // rows 1 to RowCount - 1
     std::vector<TSegment> segments_;
+    // What each emptying took away of what the user had written.
+    struct TEmptying {
+        std::vector<std::pair<TCellKey, std::string>> cells;
+        std::vector<std::pair<ColumnId, std::string>> titles;
+    };
+
     std::unordered_map<TCellKey, std::string, TCellKeyHash> editedCells_;
     std::unordered_set<std::uint64_t> editedRows_;
+    TEmptiedAreas emptied_;
+    std::vector<TEmptying> emptyings_;
     Index fixedCols_ = 0;
     Index fixedRows_ = 0;
 };

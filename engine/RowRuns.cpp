@@ -10,6 +10,18 @@ TRowRuns::TRow TRowRuns::At(std::uint64_t row) const
     return {runs_[run].segment, runs_[run].firstLine + (row - RunStart(run))};
 }
 
+std::vector<TRowRuns::TRun> TRowRuns::Runs(std::uint64_t first, std::uint64_t count) const
+{
+    std::vector<TRun> runs;
+    const std::uint64_t end = std::min(first + count, Count());
+    for (std::size_t run = RunAt(first); run < runs_.size() && RunStart(run) < end; ++run) {
+        const std::uint64_t from = std::max(first, RunStart(run));
+        const std::uint64_t to = std::min(end, ends_[run]);
+        runs.push_back({runs_[run].segment, runs_[run].firstLine + (from - RunStart(run)), to - from});
+    }
+    return runs;
+}
+
 void TRowRuns::Append(std::size_t segment, std::uint64_t count)
 {
     if (count == 0)

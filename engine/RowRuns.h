@@ -16,10 +16,18 @@ public:
         std::size_t segment;
         std::uint64_t line;
     };
+    struct TRun {
+        std::size_t segment;
+        std::uint64_t firstLine;
+        std::uint64_t count;
+    };
 
     std::uint64_t Count() const { return ends_.empty() ? 0 : ends_.back(); }
     // Row `row`, counted from 0.
     TRow At(std::uint64_t row) const;
+    // Rows `first` to `first + count - 1`, as the runs or parts of runs
+    // they make up, in their order.
+    std::vector<TRun> Runs(std::uint64_t first, std::uint64_t count) const;
 
     // Lines 0 to count - 1 of a block, below the rows there are.
     void Append(std::size_t segment, std::uint64_t count);
@@ -31,12 +39,6 @@ public:
     void Clear();
 
 private:
-    struct TRun {
-        std::size_t segment;
-        std::uint64_t firstLine;
-        std::uint64_t count;
-    };
-
     std::size_t RunAt(std::uint64_t row) const;
     std::uint64_t RunStart(std::size_t run) const { return run == 0 ? 0 : ends_[run - 1]; }
     std::size_t SplitAt(std::uint64_t row);

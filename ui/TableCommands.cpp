@@ -37,14 +37,23 @@ bool TEditCellCommand::mergeWith(const QUndoCommand* other)
     return true;
 }
 
-TCellsCommand::TCellsCommand(TTableParts parts, TRectangle area, const QString& text) : area_(area), parts_(parts)
+TPasteCommand::TPasteCommand(TTableParts parts, Index c, Index r, std::vector<std::vector<std::string>> rows)
+    : parts_(parts), area_(Covered(c, r, rows)), rows_(std::move(rows))
 {
-    setText(text);
+    setText(QStringLiteral("Paste"));
+}
+
+TCellRectangle TPasteCommand::Covered(Index c, Index r, const std::vector<std::vector<std::string>>& rows)
+{
+    std::size_t widest = 0;
+    for (const auto& row : rows)
+        widest = std::max(widest, row.size());
+    return {c, r, c + static_cast<Index>(widest) - 1, r + static_cast<Index>(rows.size()) - 1};
 }
 
 // What the user had written there is looked up once, when the command is
 // first done; redoing finds the same cells as they were then.
-void TCellsCommand::redo()
+void TPasteCommand::redo()
 {
     if (!kept_) {
         for (Index r = area_.top; r <= area_.bottom; ++r)
@@ -53,11 +62,14 @@ void TCellsCommand::redo()
                     old_.push_back({c, r, std::move(*written)});
         kept_ = true;
     }
-    Write(parts_.table);
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        for (std::size_t column = 0; column < rows_[row].size(); ++column)
+            parts_.table.SetCell(area_.left + static_cast<Index>(column), area_.top + static_cast<Index>(row),
+                                 rows_[row][column]);
     parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
 }
 
-void TCellsCommand::undo()
+void TPasteCommand::undo()
 {
     for (Index r = area_.top; r <= area_.bottom; ++r)
         for (Index c = area_.left; c <= area_.right; ++c)
@@ -67,37 +79,21 @@ void TCellsCommand::undo()
     parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
 }
 
-TPasteCommand::TPasteCommand(TTableParts parts, Index c, Index r, std::vector<std::vector<std::string>> rows)
-    : TCellsCommand(parts, Covered(c, r, rows), QStringLiteral("Paste")), rows_(std::move(rows))
+TDeleteCommand::TDeleteCommand(TTableParts parts, TCellRectangle area) : parts_(parts), area_(area)
 {
+    setText(QStringLiteral("Delete"));
 }
 
-TCellsCommand::TRectangle TPasteCommand::Covered(Index c, Index r, const std::vector<std::vector<std::string>>& rows)
+void TDeleteCommand::redo()
 {
-    std::size_t widest = 0;
-    for (const auto& row : rows)
-        widest = std::max(widest, row.size());
-    return {c, r, c + static_cast<Index>(widest) - 1, r + static_cast<Index>(rows.size()) - 1};
+    parts_.table.EmptyCells(area_.left, area_.top, area_.right, area_.bottom);
+    parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
 }
 
-void TPasteCommand::Write(quorbel::TMergedTable& table) const
+void TDeleteCommand::undo()
 {
-    for (std::size_t row = 0; row < rows_.size(); ++row)
-        for (std::size_t column = 0; column < rows_[row].size(); ++column)
-            table.SetCell(area_.left + static_cast<Index>(column), area_.top + static_cast<Index>(row),
-                          rows_[row][column]);
-}
-
-TDeleteCommand::TDeleteCommand(TTableParts parts, TRectangle area)
-    : TCellsCommand(parts, area, QStringLiteral("Delete"))
-{
-}
-
-void TDeleteCommand::Write(quorbel::TMergedTable& table) const
-{
-    for (Index r = area_.top; r <= area_.bottom; ++r)
-        for (Index c = area_.left; c <= area_.right; ++c)
-            table.SetCell(c, r, {});
+    parts_.table.UndoEmptyCells();
+    parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
 }
 
 TMoveRowCommand::TMoveRowCommand(TTableParts parts, Index from, Index to) : parts_(parts), from_(from), to_(to)

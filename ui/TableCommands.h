@@ -40,26 +40,24 @@ private:
     std::string new_;
 };
 
-// Writes many cells of a rectangle. Only the cells the user had written
-// before are kept to undo it; the loaded ones come back by forgetting the
-// writing, so a million cells undo without a copy of their text.
-class TCellsCommand : public QUndoCommand {
-public:
-    struct TRectangle {
-        quorbel::TMergedTable::Index left = 0;
-        quorbel::TMergedTable::Index top = 0;
-        quorbel::TMergedTable::Index right = -1;
-        quorbel::TMergedTable::Index bottom = -1;
-    };
+// Cells from column left to right and row top to bottom, all included.
+struct TCellRectangle {
+    quorbel::TMergedTable::Index left = 0;
+    quorbel::TMergedTable::Index top = 0;
+    quorbel::TMergedTable::Index right = -1;
+    quorbel::TMergedTable::Index bottom = -1;
+};
 
+// Pasted rows, already cut to what fits, from (c, r) on. Only the cells the
+// user had written before are kept to undo it; the loaded ones come back by
+// forgetting the writing, so a million cells undo without a copy of their
+// text.
+class TPasteCommand : public QUndoCommand {
+public:
+    TPasteCommand(TTableParts parts, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+                  std::vector<std::vector<std::string>> rows);
     void redo() override;
     void undo() override;
-
-protected:
-    TCellsCommand(TTableParts parts, TRectangle area, const QString& text);
-    virtual void Write(quorbel::TMergedTable& table) const = 0;
-
-    const TRectangle area_;
 
 private:
     struct TWritten {
@@ -68,32 +66,27 @@ private:
         std::string text;
     };
 
+    static TCellRectangle Covered(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+                                  const std::vector<std::vector<std::string>>& rows);
+
     TTableParts parts_;
+    const TCellRectangle area_;
+    std::vector<std::vector<std::string>> rows_;
     std::vector<TWritten> old_;
     bool kept_ = false;
 };
 
-// Pasted rows, already cut to what fits, from the rectangle's corner on.
-class TPasteCommand : public TCellsCommand {
+// Empties every cell of the rectangle, however many: the table keeps the
+// rectangle, not its cells.
+class TDeleteCommand : public QUndoCommand {
 public:
-    TPasteCommand(TTableParts parts, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
-                  std::vector<std::vector<std::string>> rows);
+    TDeleteCommand(TTableParts parts, TCellRectangle area);
+    void redo() override;
+    void undo() override;
 
 private:
-    static TRectangle Covered(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
-                              const std::vector<std::vector<std::string>>& rows);
-    void Write(quorbel::TMergedTable& table) const override;
-
-    std::vector<std::vector<std::string>> rows_;
-};
-
-// Empties every cell of the rectangle.
-class TDeleteCommand : public TCellsCommand {
-public:
-    TDeleteCommand(TTableParts parts, TRectangle area);
-
-private:
-    void Write(quorbel::TMergedTable& table) const override;
+    TTableParts parts_;
+    const TCellRectangle area_;
 };
 
 class TMoveRowCommand : public QUndoCommand {

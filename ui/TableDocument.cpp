@@ -2,16 +2,7 @@
 
 #include "MergedTableModel.h"
 
-#include <QLocale>
-
 #include <algorithm>
-#include <stdexcept>
-
-namespace {
-
-constexpr qlonglong kMostCellsDeleted = 20'000'000;
-
-}  // namespace
 
 TTableDocument::TTableDocument(QObject* parent)
     : QObject(parent), undo_(this), model_(new TMergedTableModel(*this, this))
@@ -62,15 +53,6 @@ void TTableDocument::Delete(TRectangle area)
     area.bottom = std::min(area.bottom, table_.RowCount() - 1);
     if (area.left > area.right || area.top > area.bottom)
         return;
-    // An emptied cell is stored as an edit; emptying all of a table of
-    // gigabytes would take far more memory than its file did.
-    const auto cells = static_cast<double>(area.right - area.left + 1) * static_cast<double>(area.bottom - area.top + 1);
-    if (cells > kMostCellsDeleted)
-        throw std::runtime_error(QStringLiteral("Deleting %1 cells at once would take too much memory; "
-                                                "select at most %2 cells.")
-                                     .arg(QLocale(QLocale::English).toString(cells, 'f', 0),
-                                          QLocale(QLocale::English).toString(kMostCellsDeleted))
-                                     .toStdString());
     undo_.push(new TDeleteCommand(Parts(), area));
 }
 

@@ -25,7 +25,7 @@ class TTableDocument : public QObject {
 
 public:
     using Index = quorbel::TMergedTable::Index;
-    using TRectangle = TCellsCommand::TRectangle;
+    using TRectangle = TCellRectangle;
 
     explicit TTableDocument(QObject* parent = nullptr);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <random>
 
 using quorbel::TMergedTable;
@@ -230,8 +231,8 @@ std::string Rendered(const Grid& cells)
     return text;
 }
 
-// Appends, row and column moves (some of them refused), edits and changes
-// of the row count in random order, each followed by a look at every cell
+// Appends, row and column moves (some of them refused), edits, emptied
+// rectangles and changes of the row count in random order, each followed by a look at every cell
 // and at what the writer makes of the table.
 TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
 {
@@ -243,7 +244,7 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
         table.DeleteDataTable();
         TPlainTable plain;
         for (int step = 0; step < 120; ++step) {
-            const int kind = pick(0, 9);
+            const int kind = pick(0, 10);
             if (kind <= 1 || table.RowCount() < 3) {
                 std::vector<std::string> titles;
                 for (const std::string& title : titlePool)
@@ -290,8 +291,23 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
                 const auto r = pick(TMergedTable::Index{0}, plain.Rows() - 1);
                 const std::string text = "e" + std::to_string(step);
                 table.SetCell(c, r, text);
-                if (c > 0 || r > 0)
-                    plain.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = text;
+                plain.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = text;
+            } else if (kind == 10) {
+                const auto left = pick(TMergedTable::Index{1}, plain.Columns());
+                const auto right = pick(left - 1, plain.Columns());
+                const auto top = pick(TMergedTable::Index{0}, plain.Rows());
+                const auto bottom = pick(top - 1, plain.Rows());
+                const Grid before = plain.cells;
+                table.EmptyCells(left, top, right, bottom);
+                for (auto r = top; r <= std::min(bottom, plain.Rows() - 1); ++r)
+                    for (auto c = left; c <= std::min(right, plain.Columns() - 1); ++c)
+                        plain.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].clear();
+                // Taken back at once now and then, as undo would.
+                if (pick(0, 2) == 0) {
+                    ASSERT_EQ(Rows(), plain.cells) << "seed " << seed << ", step " << step;
+                    table.UndoEmptyCells();
+                    plain.cells = before;
+                }
             } else {
                 const auto count = plain.Rows() + pick(TMergedTable::Index{-3}, TMergedTable::Index{2});
                 table.SetRowCount(count);
@@ -302,6 +318,42 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
             ASSERT_EQ(Written(table, folder), Rendered(plain.cells)) << "seed " << seed << ", step " << step;
         }
     }
+}
+
+// Undo goes strictly back: each step below is taken back in turn, and the
+// table must show at each what it showed before that step.
+TEST_F(TableTest, EmptiedCellsFollowTheirRowsAndComeBackWithWhatWasWritten)
+{
+    Load({"A\tB\tC\n1\t2\t3\n4\t5\t6\n", "C\tA\n7\t8\n"});
+    table.SetCell(2, 1, "written");
+    table.MoveRow(3, 1);
+    std::vector<Grid> seen{Rows()};
+    const std::function<void()> steps[] = {
+        [&] { table.EmptyCells(2, 0, 3, 2); },  // title row, a moved row, an edit
+        [&] { table.SetCell(2, 2, "after"); },
+        [&] { table.MoveRow(1, 3); },
+        [&] { table.MoveColumn(3, 1); },
+        [&] { table.EmptyCells(1, 1, 3, 3); },  // over the first, all of it
+    };
+    for (const auto& step : steps) {
+        step();
+        seen.push_back(Rows());
+        ASSERT_EQ(Written(table, folder), Rendered(Rows()));
+    }
+    EXPECT_EQ(seen[1], (Grid{{"", "A", "", ""}, {"3", "8", "", ""}, {"1", "1", "", ""}, {"2", "4", "5", "6"}}));
+    EXPECT_EQ(seen[4], (Grid{{"", "", "A", ""}, {"1", "", "1", "after"}, {"2", "6", "4", "5"}, {"3", "", "8", ""}}));
+    EXPECT_EQ(seen[5], (Grid{{"", "", "A", ""}, {"1", "", "", ""}, {"2", "", "", ""}, {"3", "", "", ""}}));
+
+    table.UndoEmptyCells();
+    EXPECT_EQ(Rows(), seen[4]);
+    table.MoveColumn(1, 3);
+    table.MoveRow(3, 1);
+    table.RestoreCell(2, 2, std::nullopt);
+    EXPECT_EQ(Rows(), seen[1]);
+    table.UndoEmptyCells();
+    EXPECT_EQ(Rows(), seen[0]);
+    EXPECT_EQ(table.WrittenCell(2, 2), "written");
+    EXPECT_EQ(Written(table, folder), Rendered(seen[0]));
 }
 
 }  // namespace
