@@ -8,6 +8,19 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace {
+
+QStringList HeaderTexts(const QAbstractItemModel& model, Qt::Orientation orientation)
+{
+    const int count = orientation == Qt::Horizontal ? model.columnCount() : model.rowCount();
+    QStringList texts;
+    for (int section = 0; section < count; ++section)
+        texts << model.headerData(section, orientation).toString();
+    return texts;
+}
+
+}  // namespace
+
 void TWindowFixture::init()
 {
     folder_ = std::make_unique<QTemporaryDir>();
@@ -58,11 +71,7 @@ QTableView* TWindowFixture::Grid() const
 
 QStringList TWindowFixture::Titles() const
 {
-    QStringList titles;
-    const QAbstractItemModel* model = Grid()->model();
-    for (int column = 0; column < model->columnCount(); ++column)
-        titles << model->headerData(column, Qt::Horizontal).toString();
-    return titles;
+    return HeaderTexts(*Grid()->model(), Qt::Horizontal);
 }
 
 QStringList TWindowFixture::Row(int row) const
@@ -76,11 +85,7 @@ QStringList TWindowFixture::Row(int row) const
 
 QStringList TWindowFixture::Labels() const
 {
-    QStringList labels;
-    const QAbstractItemModel* model = Grid()->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        labels << model->headerData(row, Qt::Vertical).toString();
-    return labels;
+    return HeaderTexts(*Grid()->model(), Qt::Vertical);
 }
 
 // The cells of a table of the one column "V", top to bottom; none for any

@@ -14,13 +14,7 @@ private slots:
 
 void ClearTest::clearsOnlyOnYes_data()
 {
-    QTest::addColumn<TAnswer>("answer");
-    QTest::addColumn<bool>("cleared");
-    QTest::newRow("&Ja") << PressButton(QStringLiteral("&Ja")) << true;
-    QTest::newRow("Enter gives the default") << TAnswer(PressEnter) << true;
-    QTest::newRow("&Nein") << PressButton(QStringLiteral("&Nein")) << false;
-    QTest::newRow("Esc") << TAnswer(PressEscape) << false;
-    QTest::newRow("close button") << TAnswer(CloseBox) << false;
+    AddYesNoAnswerRows("cleared");
 }
 
 void ClearTest::clearsOnlyOnYes()

@@ -29,7 +29,19 @@ private slots:
     void savesIntoFifoOrDeviceAfterYes();
     void keepsOldFileWhenSaveFails_data();
     void keepsOldFileWhenSaveFails();
+
+private:
+    QString StartWithTableAndOldFile();
 };
+
+// The window holding a table of one cell, and beside it "old.txt" holding
+// "old contents", for a save to go over.
+QString SaveTest::StartWithTableAndOldFile()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\r\n1\r\n")});
+    return WriteFile("old.txt", "old contents");
+}
 
 void SaveTest::savesTableUnderChosenName()
 {
@@ -45,21 +57,14 @@ void SaveTest::savesTableUnderChosenName()
 
 void SaveTest::overwritesOnlyOnYes_data()
 {
-    QTest::addColumn<TAnswer>("answer");
-    QTest::addColumn<bool>("overwritten");
-    QTest::newRow("&Ja") << PressButton(QStringLiteral("&Ja")) << true;
-    QTest::newRow("&Nein") << PressButton(QStringLiteral("&Nein")) << false;
-    QTest::newRow("Esc") << TAnswer(PressEscape) << false;
-    QTest::newRow("close button") << TAnswer(CloseBox) << false;
+    AddYesNoAnswerRows("overwritten");
 }
 
 void SaveTest::overwritesOnlyOnYes()
 {
     QFETCH(TAnswer, answer);
     QFETCH(bool, overwritten);
-    Start();
-    Load({WriteFile("table.txt", "A\r\n1\r\n")});
-    const QString old = WriteFile("old.txt", "old contents");
+    const QString old = StartWithTableAndOldFile();
     // Dated outside the years a file time could once hold: still asked about.
     QFile file(old);
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -142,9 +147,7 @@ void SaveTest::keepsOldFileWhenSaveFails()
 {
     QFETCH(int, call);
     QFETCH(int, errorNumber);
-    Start();
-    Load({WriteFile("table.txt", "A\r\n1\r\n")});
-    const QString old = WriteFile("old.txt", "old contents");
+    const QString old = StartWithTableAndOldFile();
     dialogs_->files.push_back({old});
     dialogs_->answers.push_back(PressButton(QStringLiteral("&Ja")));
     {
