@@ -106,6 +106,19 @@ private:
 
 Q_DECLARE_METATYPE(TAnswer)
 
+// Every way to answer the window's "&Ja"/"&Nein" question, as the rows of a
+// test's table: the answer, and in the column named saysYes whether it agrees.
+inline void AddYesNoAnswerRows(const char* saysYes)
+{
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<bool>(saysYes);
+    QTest::newRow("&Ja") << PressButton(QStringLiteral("&Ja")) << true;
+    QTest::newRow("Enter gives the default") << TAnswer(PressEnter) << true;
+    QTest::newRow("&Nein") << PressButton(QStringLiteral("&Nein")) << false;
+    QTest::newRow("Esc") << TAnswer(PressEscape) << false;
+    QTest::newRow("close button") << TAnswer(CloseBox) << false;
+}
+
 // Acts on the first modal window of type T as soon as it shows.
 template <typename T>
 void ActWhenShown(std::function<void(T&)> act)

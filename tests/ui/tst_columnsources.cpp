@@ -1,0 +1,54 @@
+#include "HeaderMouse.h"
+#include "WindowFixture.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+
+// The column sources window: which file filled which column, and the titles
+// that nearly match.
+class ColumnSourcesTest : public TWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void showsWhichFileFilledWhichColumnAndNearMatches();
+};
+
+void ColumnSourcesTest::showsWhichFileFilledWhichColumnAndNearMatches()
+{
+    Start();
+    const QString one = WriteFile("one.txt", "Temp\tSal \tSTRASSE\r\n1\t2\t3\r\n");
+    Load({one});
+    const QString two = WriteFile("two.txt", "temp\tSal\tStra\xC3\x9F" "e\r\n4\t5\t6\r\n");
+    Load({two});
+    DragSection(*Grid()->horizontalHeader(), 0, 4);
+    Trigger("acColumnSources");
+    auto* window = window_->findChild<QDialog*>(QStringLiteral("frmColumnSources"));
+    QVERIFY(window && window->isVisible());
+    const QAbstractItemModel* grid = window->findChild<QTableView*>(QStringLiteral("sgColumnSources"))->model();
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->headerData(0, Qt::Vertical).toString(), QStringLiteral("one.txt"));
+    QCOMPARE(grid->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString(), two);
+    QStringList titles;
+    QStringList marks;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        titles << grid->headerData(column, Qt::Horizontal).toString();
+        marks << grid->index(0, column).data().toString() + grid->index(1, column).data().toString();
+    }
+    QCOMPARE(titles, (QStringList{"Sal ", "STRASSE", "Sal", "Stra\u00DFe", "temp"}));
+    const QString tick = QStringLiteral("\u2713");
+    QCOMPARE(marks, (QStringList{tick, tick, tick, tick, tick + tick}));
+    QCOMPARE(grid->index(0, 4).data(Qt::ToolTipRole).toString(), QStringLiteral("Temp"));
+    QCOMPARE(grid->index(1, 4).data(Qt::ToolTipRole).toString(), QStringLiteral("temp"));
+    QStringList warnings;
+    const auto* list = window->findChild<QListWidget*>(QStringLiteral("lbNearMatches"));
+    for (int row = 0; row < list->count(); ++row)
+        warnings << list->item(row)->text();
+    QCOMPARE(warnings, (QStringList{"Columns 1 \"Sal \" and 3 \"Sal\" differ only by blanks at either end",
+                                    "Columns 2 \"STRASSE\" and 4 \"Stra\u00DFe\" differ only by letter case the "
+                                    "title rule does not join"}));
+}
+
+QTEST_MAIN(ColumnSourcesTest)
+#include "tst_columnsources.moc"

@@ -1,0 +1,139 @@
+#include "HeaderMouse.h"
+#include "WindowFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStatusBar>
+#include <QTest>
+
+// The edit menu's commands on the grid: copy, paste, undo and redo.
+class EditTest : public TWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void copiesSelectedRangeAsTabSeparatedText();
+    void undoesAndRedoesEveryKindOfChange_data();
+    void undoesAndRedoesEveryKindOfChange();
+    void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data();
+    void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut();
+
+private:
+    QString Snapshot() const;
+};
+
+// Titles, labels and cells, row by row, for comparing whole tables.
+QString EditTest::Snapshot() const
+{
+    QStringList rows{Titles().join(QLatin1Char(','))};
+    const QStringList labels = Labels();
+    for (int row = 0; row < labels.size(); ++row)
+        rows << labels[row] + QLatin1Char(':') + Row(row).join(QLatin1Char(','));
+    return rows.join(QLatin1Char('|'));
+}
+
+void EditTest::copiesSelectedRangeAsTabSeparatedText()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(Grid()->model()->index(0, 1));
+    QTest::keyClick(Grid(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t3\n5\t6\n"));
+    QTest::keyClick(Grid(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\t2\t3\n4\t5\t6\n"));
+    QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 2));
+}
+
+// Each change is one step: undone with Ctrl+Z, redone with Ctrl+Y and
+// Ctrl+Shift+Z, and the table back exactly as it was each time.
+void EditTest::undoesAndRedoesEveryKindOfChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("undone");
+    const QString loaded = "A,B,C|1:1,2,3|2:4,5,6";
+    QTest::newRow("typing into a cell") << "<Right>xy<Enter>" << "A,B,C|1:1,xy,3|2:4,5,6" << loaded;
+    QTest::newRow("typing into a second cell") << "<Right>xy<Enter><Right>zz<Enter>"
+                                               << "A,B,C|1:1,xy,zz|2:4,5,6" << "A,B,C|1:1,xy,3|2:4,5,6";
+    QTest::newRow("paste") << "<Right><Paste>" << "A,B,C|1:1,p,q|2:4,r,s" << loaded;
+    QTest::newRow("paste over an edit") << "<Right>xy<Enter><Paste>" << "A,B,C|1:1,p,q|2:4,r,s"
+                                        << "A,B,C|1:1,xy,3|2:4,5,6";
+    QTest::newRow("delete") << "<Right><Shift+Right><Shift+Down><Delete>" << "A,B,C|1:1,,|2:4,," << loaded;
+    QTest::newRow("row move") << "<DragRow>" << "A,B,C|2:4,5,6|1:1,2,3" << loaded;
+    QTest::newRow("column move") << "<DragColumn>" << "B,C,A|1:2,3,1|2:5,6,4" << loaded;
+}
+
+void EditTest::undoesAndRedoesEveryKindOfChange()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, changed);
+    QFETCH(QString, undone);
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
+    QGuiApplication::clipboard()->setText(QStringLiteral("p\tq\r\nr\ts\r\n"));
+    Grid()->setFocus();
+    for (const QString& step : change.split(QLatin1Char('<'), Qt::SkipEmptyParts)) {
+        const QString key = step.section(QLatin1Char('>'), 0, 0);
+        const QString typed = step.section(QLatin1Char('>'), 1);
+        // An editor that Enter closed may keep the focus until it is deleted.
+        Grid()->setFocus();
+        if (key == QLatin1String("Paste"))
+            QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
+        else if (key.startsWith(QLatin1String("Shift+")))
+            QTest::keyClick(Grid(), key == QLatin1String("Shift+Right") ? Qt::Key_Right : Qt::Key_Down,
+                            Qt::ShiftModifier);
+        else if (key == QLatin1String("DragRow"))
+            DragSection(*Grid()->verticalHeader(), 0, 1);
+        else if (key == QLatin1String("DragColumn"))
+            DragSection(*Grid()->horizontalHeader(), 0, 2);
+        else
+            Type(QLatin1Char('<') + key + QLatin1Char('>'));
+        Type(typed);
+    }
+    QCOMPARE(Snapshot(), changed);
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), undone);
+    QTest::keyClick(Grid(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), changed);
+    QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(Snapshot(), changed);
+}
+
+void EditTest::pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fits") << "p\tq" << "A,B,C|1:1,p,q|2:4,5,6" << "";
+    QTest::newRow("too wide") << "p\tq\tr\ts" << "A,B,C|1:1,p,q|2:4,5,6"
+                              << "2 pasted cell(s) did not fit into the table and were left out.";
+    QTest::newRow("too long, CR rows") << "p\rq\rr" << "A,B,C|1:1,p,3|2:4,q,6"
+                                       << "1 pasted cell(s) did not fit into the table and were left out.";
+    QTest::newRow("ragged, LF rows") << "p\nq\tr\ts\n" << "A,B,C|1:1,p,3|2:4,q,r"
+                                     << "1 pasted cell(s) did not fit into the table and were left out.";
+    QTest::newRow("empty cells count") << "\t\r\n\t" << "A,B,C|1:1,,|2:4,,"
+                                       << "";
+}
+
+void EditTest::pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, table);
+    QFETCH(QString, message);
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
+    QGuiApplication::clipboard()->setText(pasted);
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Right);
+    QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), table);
+    QCOMPARE(window_->statusBar()->currentMessage(), message);
+}
+
+QTEST_MAIN(EditTest)
+#include "tst_edit.moc"

@@ -1,0 +1,66 @@
+#include "HeaderMouse.h"
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+
+// The find bar: its keys, its options, and the order it searches in.
+class FindTest : public TWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void findsInViewOrderAcrossFilesEditsAndMoves();
+};
+
+// The current cell after each search, as (row, column) of the grid.
+void FindTest::findsInViewOrderAcrossFilesEditsAndMoves()
+{
+    Start();
+    Load({WriteFile("one.txt", "A\tB\r\nfoo\tx\r\nbar\ty\r\n")});
+    Load({WriteFile("two.txt", "B\tC\r\nz\tFoo\r\n")});
+    const auto at = [this] { return QPoint(Grid()->currentIndex().row(), Grid()->currentIndex().column()); };
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_F, Qt::ControlModifier);
+    auto* wanted = window_->findChild<QLineEdit*>(QStringLiteral("edFind"));
+    QVERIFY(wanted && wanted->hasFocus());
+    QTest::keyClicks(wanted, QStringLiteral("foo"));
+    QTest::keyClick(wanted, Qt::Key_Return);
+    QTRY_COMPARE(at(), QPoint(2, 2));  // past the start cell, into the second file
+    QTest::keyClick(wanted, Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(0, 0));  // round past the end
+    QTest::keyClick(wanted, Qt::Key_F3, Qt::ShiftModifier);
+    QTRY_COMPARE(at(), QPoint(2, 2));
+
+    window_->findChild<QCheckBox*>(QStringLiteral("cbMatchCase"))->setChecked(true);
+    QTest::keyClick(wanted, Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(0, 0));
+    QTest::keyClick(wanted, Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(0, 0));  // the only match, found again last
+
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    Type(QStringLiteral("<Right>a foo<Enter>"));
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(1, 1));  // the edited cell
+
+    window_->findChild<QCheckBox*>(QStringLiteral("cbWholeCell"))->setChecked(true);
+    DragSection(*Grid()->verticalHeader(), 0, 2);
+    QCOMPARE(Labels(), (QStringList{"2", "3", "1"}));
+    QTest::keyClick(Grid(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_F3);
+    QTRY_COMPARE(at(), QPoint(2, 0));  // the moved row, where it is now
+
+    wanted->setText(QStringLiteral("nowhere"));
+    QTest::keyClick(wanted, Qt::Key_Return);
+    QTRY_COMPARE(window_->statusBar()->currentMessage(), QStringLiteral("\"nowhere\" was not found."));
+    QCOMPARE(at(), QPoint(2, 0));
+    QTest::keyClick(wanted, Qt::Key_Escape);
+    QVERIFY(!wanted->isVisible());
+}
+
+QTEST_MAIN(FindTest)
+#include "tst_find.moc"
