@@ -6,8 +6,12 @@
 #include <string_view>
 
 // Cells and file names are bytes, in whatever encoding their file had. Valid
-// UTF-8 shows as UTF-8; anything else shows as Latin-1, so that every byte
-// stays legible and none turns into a replacement mark.
+// UTF-8 shows as UTF-8; anything else shows in the Windows code page 1252,
+// the one of the exports that are not UTF-8 (Latin-1 with the euro sign and
+// typographic quotes where Latin-1 has invisible controls), so that every
+// byte stays legible and none turns into a replacement mark. The five bytes
+// that code page leaves out show as Latin-1's controls, so that every byte
+// has its own character and comes back from it.
 bool IsUtf8(std::string_view bytes);
 QString TextOfBytes(std::string_view bytes);
 
@@ -15,10 +19,11 @@ QString TextOfBytes(std::string_view bytes);
 // so that the start shows in the text's own encoding.
 std::string_view WithoutCutCharacter(std::string_view start);
 
-// The bytes of a text typed into a cell that showed as Latin-1 (latin1) or as
-// UTF-8. A text that Latin-1 cannot hold is stored as UTF-8.
-std::string BytesOfText(const QString& text, bool latin1);
+// The bytes of a text typed into a cell that showed in the code page
+// (codePage) or as UTF-8. A text that the code page cannot hold is stored as
+// UTF-8.
+std::string BytesOfText(const QString& text, bool codePage);
 
-// Valid UTF-8 characters as themselves and every other byte as its Latin-1
+// Valid UTF-8 characters as themselves and every other byte as its code page
 // character, for a message that quotes a file name in another encoding.
 QString LegibleText(std::string_view bytes);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char kLatin1[] = "quorbelLatin1";
+const char kCodePage[] = "quorbelCodePage";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     // in from the left and, aligned to the top, 1 pixel down.
     editor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     editor->setTextMargins(0, 1, 0, 0);
-    editor->setProperty(kLatin1, index.data(TMergedTableModel::Latin1Role));
+    editor->setProperty(kCodePage, index.data(TMergedTableModel::CodePageRole));
     connect(editor, &QLineEdit::textEdited, this, &TCellDelegate::CommitEditor);
     return editor;
 }
@@ -34,7 +34,7 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const auto* line = static_cast<QLineEdit*>(editor);
-    const int role = line->property(kLatin1).toBool() ? TMergedTableModel::Latin1Role : Qt::EditRole;
+    const int role = line->property(kCodePage).toBool() ? TMergedTableModel::CodePageRole : Qt::EditRole;
     model->setData(index, line->text(), role);
 }
 

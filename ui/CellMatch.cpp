@@ -43,7 +43,7 @@ bool TCellMatch::MayBeIn(std::string_view line) const
     return FindIgnoringAsciiCase(line, lower_) != std::string_view::npos;
 }
 
-// An ASCII text's bytes are the same in UTF-8 and Latin-1, and no byte of
+// An ASCII text's bytes are the same in UTF-8 and the code page, and no byte of
 // another character can stand for one of them; so the cell is matched as
 // bytes, without being decoded.
 bool TCellMatch::MatchesAscii(std::string_view cell) const

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Whether a cell's bytes hold what the user looks for, as the cell shows:
-// bytes that are not UTF-8 show as Latin-1 and are matched so.
+// bytes that are not UTF-8 show in the code page 1252 and are matched so.
 class TCellMatch {
 public:
     TCellMatch(const QString& wanted, bool matchCase, bool wholeCell);

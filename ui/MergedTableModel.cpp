@@ -150,7 +150,7 @@ QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
         return ShownText(index.column() + shown_.fixedCols, row + shown_.fixedRows);
     case Qt::EditRole:
         return CellText(row, index.column());
-    case Latin1Role:
+    case CodePageRole:
         return !IsUtf8(CellBytes(row, index.column()));
     case SizeRole:
         return qulonglong{table_.CellSize(index.column() + shown_.fixedCols, row + shown_.fixedRows)};
@@ -161,9 +161,9 @@ QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
 
 bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::EditRole && role != Latin1Role))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::EditRole && role != CodePageRole))
         return false;
-    const std::string bytes = BytesOfText(WithoutBreaks(value.toString()), role == Latin1Role);
+    const std::string bytes = BytesOfText(WithoutBreaks(value.toString()), role == CodePageRole);
     document_.EditCell(index.column() + shown_.fixedCols, first_ + index.row() + shown_.fixedRows, bytes);
     return true;
 }

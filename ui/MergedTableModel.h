@@ -27,9 +27,9 @@ class TMergedTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // Read: whether the cell shows as Latin-1. Written: the text is stored as
-    // Latin-1 where Latin-1 can hold it.
-    static constexpr int Latin1Role = Qt::UserRole;
+    // Read: whether the cell shows in the code page 1252, not as UTF-8.
+    // Written: the text is stored in that code page where it can hold it.
+    static constexpr int CodePageRole = Qt::UserRole;
     // Read: the cell's size in bytes. The display role shows only its start.
     static constexpr int SizeRole = Qt::UserRole + 1;
 

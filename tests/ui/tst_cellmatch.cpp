@@ -67,6 +67,7 @@ void CellMatchTest::matchesCells_data()
     QTest::newRow("whole cell, part only") << "temp" << false << true << QByteArray("TEMPS") << false;
     QTest::newRow("UTF-8 letter, other case") << "Ä" << false << false << QByteArray("\xC3\xA4rger") << true;
     QTest::newRow("Latin-1 byte shown as Ä") << "Ä" << true << false << QByteArray("\xC4rger") << true;
+    QTest::newRow("code page euro sign") << "5 €" << true << true << QByteArray("5 \x80") << true;
     QTest::newRow("nothing wanted") << "" << false << false << QByteArray("x") << false;
 }
 

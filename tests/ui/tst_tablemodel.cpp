@@ -105,7 +105,7 @@ void TableModelTest::replacesBreaksInEditedText()
     QFETCH(QByteArray, stored);
     Append("A\r\n1\r\n");
     TMergedTableModel& model = document_->Model();
-    for (const int role : {int(Qt::EditRole), TMergedTableModel::Latin1Role}) {
+    for (const int role : {int(Qt::EditRole), TMergedTableModel::CodePageRole}) {
         QVERIFY(model.setData(model.index(0, 0), typed, role));
         QCOMPARE(QByteArray::fromStdString(document_->Table().Cell(1, 1)), stored);
     }

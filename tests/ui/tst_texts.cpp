@@ -15,6 +15,7 @@ private slots:
     void showsBytes();
     void storesTypedText_data();
     void storesTypedText();
+    void givesEveryByteBackAsItShows();
     void titlesErrorBoxAfterProgramFile_data();
     void titlesErrorBoxAfterProgramFile();
     void endsErrorTextAsSentence_data();
@@ -33,6 +34,9 @@ void TextsTest::showsBytes_data()
     QTest::newRow("ascii") << QByteArray("Temp 12.5") << QStringLiteral("Temp 12.5") << true;
     QTest::newRow("utf-8") << QByteArray("M\xC3\xBCller") << QStringLiteral("M\u00FCller") << true;
     QTest::newRow("latin-1") << QByteArray("M\xFCller") << QStringLiteral("M\u00FCller") << false;
+    QTest::newRow("code page 1252") << QByteArray("5 \x80 \x93q\x94") << QStringLiteral("5 \u20AC \u201Cq\u201D")
+                                    << false;
+    QTest::newRow("byte the code page leaves out") << QByteArray("\x81") << QStringLiteral("\u0081") << false;
     QTest::newRow("cut utf-8 sequence") << QByteArray("\xC3") << QStringLiteral("\u00C3") << false;
     QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBFName") << QStringLiteral("\uFEFFName") << true;
     QTest::newRow("empty") << QByteArray() << QString() << true;
@@ -52,19 +56,30 @@ void TextsTest::showsBytes()
 void TextsTest::storesTypedText_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("latin1");
+    QTest::addColumn<bool>("codePage");
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("utf-8 cell") << QStringLiteral("M\u00FCller") << false << QByteArray("M\xC3\xBCller");
-    QTest::newRow("latin-1 cell") << QStringLiteral("M\u00FCller") << true << QByteArray("M\xFCller");
-    QTest::newRow("beyond latin-1") << QStringLiteral("5 \u20AC") << true << QByteArray("5 \xE2\x82\xAC");
+    QTest::newRow("code page cell") << QStringLiteral("M\u00FCller") << true << QByteArray("M\xFCller");
+    QTest::newRow("euro sign, code page cell") << QStringLiteral("5 \u20AC") << true << QByteArray("5 \x80");
+    QTest::newRow("euro sign, utf-8 cell") << QStringLiteral("5 \u20AC") << false << QByteArray("5 \xE2\x82\xAC");
+    QTest::newRow("beyond the code page") << QStringLiteral("5 \u2211") << true << QByteArray("5 \xE2\x88\x91");
 }
 
 void TextsTest::storesTypedText()
 {
     QFETCH(QString, text);
-    QFETCH(bool, latin1);
+    QFETCH(bool, codePage);
     QFETCH(QByteArray, stored);
-    QCOMPARE(QByteArray::fromStdString(BytesOfText(text, latin1)), stored);
+    QCOMPARE(QByteArray::fromStdString(BytesOfText(text, codePage)), stored);
+}
+
+// A cell that is not UTF-8 and is typed back as it shows keeps its bytes.
+void TextsTest::givesEveryByteBackAsItShows()
+{
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const std::string cell{'x', static_cast<char>(byte)};
+        QCOMPARE(BytesOfText(TextOfBytes(cell), true), cell);
+    }
 }
 
 void TextsTest::titlesErrorBoxAfterProgramFile_data()
