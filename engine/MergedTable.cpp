@@ -83,11 +83,11 @@ std::string_view TMergedTable::Label(const TRowRef& row, std::string& label) con
 
 std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, std::string& label) const
 {
+    if (column == 0)
+        return Label(row, label);
     const TSegment& segment = segments_[row.Segment()];
     if (!segment.file)
         return {};
-    if (column == 0)
-        return Label(row, label);
     const std::string_view line = segment.file->Line(segment.firstLine + row.Line());
     const std::int32_t field = segment.fieldsById.FieldIn(column, line);
     if (field < 0)

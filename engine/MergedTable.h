@@ -21,6 +21,7 @@ namespace quorbel {
 // Loaded cells are not copied: each appended block keeps its file's bytes and
 // every row refers to a line of them. Only cells the user edits are stored on
 // their own. Moving a row or a column moves a reference, not its cells.
+// Many rows are read one after another through a TRowReader.
 class TMergedTable {
 public:
     using Index = std::int64_t;

@@ -36,8 +36,6 @@ std::span<const std::string_view> TRowReader::Cells(Index r)
     return cells_;
 }
 
-// An edited row keeps its place among the edited ones even once every edit
-// is taken back; it is then read cell by cell, which is slower but as right.
 std::optional<std::string_view> TRowReader::Line(Index r)
 {
     if (r < 1 || r >= table_.RowCount())
