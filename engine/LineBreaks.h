@@ -9,7 +9,7 @@ namespace quorbel {
 // Where in the sixteen bytes at `bytes` a CR or LF stands, one bit each.
 inline unsigned LineBreakMask(const char* bytes)
 {
-    return ByteMask(bytes, '\n') | ByteMask(bytes, '\r');
+    return ByteMask(bytes, '\n', '\r');
 }
 
 // The first CR or LF from `from` on, or `end` when there is none before it.
