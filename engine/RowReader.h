@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnFields.h"
+#include "Fields.h"
 #include "MergedTable.h"
 
 #include <cstddef>
@@ -38,12 +40,27 @@ public:
         const std::vector<std::string_view>& fields;
         std::span<const std::int32_t> fieldOfColumn;
     };
-    TLineFields LineFields();
+    TLineFields LineFields()
+    {
+        SplitFields(line_, fields_);
+        return {fields_, lineColumns_->ForLine(FieldCount(fields_), fieldOfId_)};
+    }
 
 private:
-    void FollowLayout();
-    const TColumnFields& ColumnsOfSegment(std::size_t segment);
-    std::string_view LineOf(const TMergedTable::TRowRef& row);
+    // Written out here, as they run for every row and mostly find nothing to do.
+    void FollowLayout()
+    {
+        if (layout_ != table_.layout_)
+            ForgetLayout();
+    }
+    const TColumnFields& ColumnsOfSegment(std::size_t segment)
+    {
+        if (segment >= columnsBySegment_.size() || !columnsBySegment_[segment])
+            GatherColumns(segment);
+        return *columnsBySegment_[segment];
+    }
+    void ForgetLayout();
+    void GatherColumns(std::size_t segment);
 
     const TMergedTable& table_;
     std::vector<std::string_view> cells_;
@@ -58,7 +75,7 @@ private:
     std::optional<std::uint64_t> layout_;
     std::vector<std::optional<TColumnFields>> columnsBySegment_;
     bool labelsAmongData_ = false;
-    // The line read last: the next one in its file is found from there.
+    // The line Line gave last.
     std::size_t lastSegment_ = SIZE_MAX;
     std::uint64_t lastLine_ = 0;
     std::uint64_t lastStart_ = 0;
