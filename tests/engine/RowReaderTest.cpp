@@ -13,14 +13,16 @@ namespace {
 
 class RowReaderTest : public TableTest {
 protected:
-    // Reads every row in order, as the writer does (its line where it has
-    // one, else its cells) and as the find does (line and cells), and holds
-    // what it read against the table cell by cell. Returns how many rows
-    // came as lines.
-    int ReadEveryRow(TRowReader& rows, const std::string& when)
+    // Reads every row, from row `first` round past the end to the row
+    // before it as the find goes, both as the writer reads (its line where
+    // it has one, else its cells) and as the find reads (line and cells),
+    // and holds what it read against the table cell by cell. Returns how
+    // many rows came as lines.
+    int ReadEveryRow(TRowReader& rows, TMergedTable::Index first, const std::string& when)
     {
         int lines = 0;
-        for (TMergedTable::Index r = 0; r < table.RowCount(); ++r) {
+        for (TMergedTable::Index k = 0; k < table.RowCount(); ++k) {
+            const TMergedTable::Index r = (first + k) % table.RowCount();
             const std::vector<std::string> expected = Row(r);
             if (rows.Line(r)) {
                 ++lines;
@@ -92,12 +94,9 @@ TEST_F(RowReaderTest, AReaderKeptAcrossAChangeReadsTheTableAsItIsThen)
         table.DeleteDataTable();
         Load({"A\tB\tC\n1\t2\t3\n4\t5\n\n7\t\t9\n", "c\tb\r\n30\t20\r\n"});
         TRowReader rows(table);
-        ReadEveryRow(rows, std::string("before ") + c.name);
-        // Last the first data row again, as a find that went round.
-        rows.Line(1);
-        rows.Cells(1);
+        ReadEveryRow(rows, 3, std::string("before ") + c.name);
         c.change();
-        const int lines = ReadEveryRow(rows, std::string("after ") + c.name);
+        const int lines = ReadEveryRow(rows, 3, std::string("after ") + c.name);
         if (c.linesAfter) {
             EXPECT_EQ(lines, *c.linesAfter) << c.name;
         }
