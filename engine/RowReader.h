@@ -75,7 +75,8 @@ private:
     std::optional<std::uint64_t> layout_;
     std::vector<std::optional<TColumnFields>> columnsBySegment_;
     bool labelsAmongData_ = false;
-    // The line Line gave last.
+    // The line Line gave last, from whose start the next one of its file is
+    // found.
     std::size_t lastSegment_ = SIZE_MAX;
     std::uint64_t lastLine_ = 0;
     std::uint64_t lastStart_ = 0;

@@ -13,7 +13,8 @@ constexpr int kRowsBetweenClockLooks = 256;
 
 }  // namespace
 
-TCellSearch::TCellSearch(const quorbel::TMergedTable& table, QObject* parent) : QObject(parent), table_(table), rows_(table)
+TCellSearch::TCellSearch(const quorbel::TMergedTable& table, QObject* parent)
+    : QObject(parent), table_(table), rows_(table)
 {
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &TCellSearch::Slice);
