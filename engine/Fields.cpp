@@ -1,15 +1,13 @@
 #include "Fields.h"
 
-#include <algorithm>
+#include "ByteMask.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <algorithm>
 
 namespace quorbel {
 
-// Sixteen bytes are compared with a tab at once: fields are mostly a few
-// bytes long, so a call or a branch per byte would cost more than the data.
+// The bytes after the last whole sixteen are looked at one by one: the line
+// may end at the end of its buffer.
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields, std::size_t limit)
 {
     fields.clear();
@@ -25,17 +23,12 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields, s
         start = tab + 1;
         return fields.size() < limit;
     };
-#ifdef __SSE2__
-    const __m128i tabs = _mm_set1_epi8('\t');
     for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tabs))); mask != 0;
-             mask &= mask - 1) {
+        for (unsigned mask = ByteMask(data + i, '\t'); mask != 0; mask &= mask - 1) {
             if (!cut(i + static_cast<std::size_t>(__builtin_ctz(mask))))
                 return;
         }
     }
-#endif
     for (; i < size; ++i) {
         if (data[i] == '\t' && !cut(i))
             return;

@@ -8,21 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 namespace quorbel {
-
-char* ResizeContentBuffer(char* bytes, std::size_t capacity, const std::string& fileName)
-{
-    auto* resized = static_cast<char*>(std::realloc(bytes, capacity + kReadPadding));
-    if (!resized) {
-        std::free(bytes);
-        throw EOutOfMemory(fileName);
-    }
-    std::memset(resized + capacity, 0, kReadPadding);
-    return resized;
-}
 
 TFileState::TFileState(const struct stat& status)
     : device(status.st_dev), inode(status.st_ino), size(status.st_size), modified(status.st_mtim)

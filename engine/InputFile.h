@@ -13,11 +13,6 @@ namespace quorbel {
 // read: copying cells sixteen bytes at a time relies on them.
 constexpr std::size_t kReadPadding = 16;
 
-// Makes a buffer for a file's content hold `capacity` bytes and the padding
-// behind them (zeroed), keeping what it held; out of memory, it frees the
-// buffer and says so for the file.
-char* ResizeContentBuffer(char* bytes, std::size_t capacity, const std::string& fileName);
-
 // What the system tells of a file that a change of its content alters: which
 // file it is, its size and the time of its last change.
 struct TFileState {

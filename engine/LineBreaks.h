@@ -1,29 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include "ByteMask.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <cstdint>
 
 namespace quorbel {
 
 // Where in the sixteen bytes at `bytes` a CR or LF stands, one bit each.
 inline unsigned LineBreakMask(const char* bytes)
 {
-#ifdef __SSE2__
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i breaks =
-        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
-    return static_cast<unsigned>(_mm_movemask_epi8(breaks));
-#else
-    unsigned mask = 0;
-    for (unsigned i = 0; i < 16; ++i) {
-        if (bytes[i] == '\n' || bytes[i] == '\r')
-            mask |= 1u << i;
-    }
-    return mask;
-#endif
+    return ByteMask(bytes, '\n', '\r');
 }
 
 // The first CR or LF from `from` on, or `end` when there is none before it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <utility>
 
 namespace quorbel {
@@ -15,6 +16,8 @@ void TMergedTable::SetColCount(Index count)
     count = std::max<Index>(count, 1);
     if (count <= fixedCols_)
         fixedCols_ = count - 1;
+    if (count != ColCount())
+        ++layout_;
     if (count > ColCount())
         AddColumns(count - ColCount());
     else
@@ -69,17 +72,23 @@ const std::string* TMergedTable::EditedCell(Index r, ColumnId column) const
     return found == editedCells_.end() ? nullptr : &found->second;
 }
 
-std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const
+std::string_view TMergedTable::Label(const TRowRef& row, std::string& label) const
 {
     const TSegment& segment = segments_[row.Segment()];
     if (!segment.file)
         return {};
-    if (column == 0) {
-        scratch.label.resize(24);
-        const auto label = segment.firstLabel + row.Line();
-        const auto end = std::to_chars(scratch.label.data(), scratch.label.data() + scratch.label.size(), label).ptr;
-        return {scratch.label.data(), static_cast<std::size_t>(end - scratch.label.data())};
-    }
+    label.resize(24);
+    const auto end = std::to_chars(label.data(), label.data() + label.size(), segment.firstLabel + row.Line()).ptr;
+    return {label.data(), static_cast<std::size_t>(end - label.data())};
+}
+
+std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, std::string& label) const
+{
+    if (column == 0)
+        return Label(row, label);
+    const TSegment& segment = segments_[row.Segment()];
+    if (!segment.file)
+        return {};
     const std::string_view line = segment.file->Line(segment.firstLine + row.Line());
     const std::int32_t field = segment.fieldsById.FieldIn(column, line);
     if (field < 0)
@@ -87,41 +96,41 @@ std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, T
     return quorbel::FieldOf(line, static_cast<std::size_t>(field));
 }
 
-std::string_view TMergedTable::DataCell(Index r, ColumnId column, TRowScratch& scratch) const
+std::string_view TMergedTable::DataCell(Index r, ColumnId column, std::string& label) const
 {
     if (const std::string* edited = EditedCell(r, column))
         return *edited;
     if (emptied_.Has(RowKey(r), column))
         return {};
-    return LoadedCell(Row(r), column, scratch);
+    return LoadedCell(Row(r), column, label);
 }
 
-std::string_view TMergedTable::CellView(Index c, Index r, TRowScratch& scratch) const
+std::string_view TMergedTable::CellView(Index c, Index r, std::string& label) const
 {
     if (c < 0 || r < 0 || c >= ColCount() || r >= RowCount())
         return {};
     const ColumnId column = columns_[static_cast<std::size_t>(c)];
     if (r == 0)
         return titles_[column];
-    return DataCell(r, column, scratch);
+    return DataCell(r, column, label);
 }
 
 std::string TMergedTable::Cell(Index c, Index r) const
 {
-    TRowScratch scratch;
-    return std::string(CellView(c, r, scratch));
+    std::string label;
+    return std::string(CellView(c, r, label));
 }
 
 std::string TMergedTable::CellStart(Index c, Index r, std::size_t limit) const
 {
-    TRowScratch scratch;
-    return std::string(CellView(c, r, scratch).substr(0, limit));
+    std::string label;
+    return std::string(CellView(c, r, label).substr(0, limit));
 }
 
 std::size_t TMergedTable::CellSize(Index c, Index r) const
 {
-    TRowScratch scratch;
-    return CellView(c, r, scratch).size();
+    std::string label;
+    return CellView(c, r, label).size();
 }
 
 void TMergedTable::SetCell(Index c, Index r, std::string_view text)
@@ -270,71 +279,12 @@ TColumnSources TMergedTable::Sources(std::vector<std::string>& fileNames) const
     return sources;
 }
 
-void TMergedTable::RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const
-{
-    cells.clear();
-    if (r == 0) {
-        for (const ColumnId column : columns_)
-            cells.push_back(titles_[column]);
-        return;
-    }
-    const TRowRef row = Row(r);
-    const TSegment& segment = segments_[row.Segment()];
-    scratch.fields.clear();
-    if (segment.file)
-        SplitFields(segment.file->Line(segment.firstLine + row.Line()), scratch.fields);
-    const std::span<const std::int32_t> fieldOfId = segment.fieldsById.ForLine(FieldCount(scratch.fields), scratch.fieldOfId);
-    const bool anyEdits = !editedCells_.empty();
-    const bool anyEmptied = emptied_.HasRow(row.Key());
-    for (const ColumnId column : columns_) {
-        if (const std::string* edited = anyEdits ? EditedCell(r, column) : nullptr) {
-            cells.push_back(*edited);
-        } else if (anyEmptied && emptied_.Has(row.Key(), column)) {
-            cells.emplace_back();
-        } else if (column == 0) {
-            cells.push_back(LoadedCell(row, column, scratch));
-        } else {
-            // -1 turns into a field number no line has.
-            const auto field = column < fieldOfId.size() ? static_cast<std::size_t>(fieldOfId[column]) : SIZE_MAX;
-            cells.push_back(field < scratch.fields.size() ? scratch.fields[field] : std::string_view{});
-        }
-    }
-}
-
-bool TMergedTable::RowLine(Index r, std::string_view& line, const TColumnFields*& fields, TLineMaps& maps) const
-{
-    const TRowRef row = Row(r);
-    const TSegment& segment = segments_[row.Segment()];
-    if (!segment.file || (!editedRows_.empty() && editedRows_.count(row.Key()) != 0) || emptied_.HasRow(row.Key()))
-        return false;
-    if (maps.bySegment.size() <= row.Segment())
-        maps.bySegment.resize(segments_.size());
-    std::optional<TColumnFields>& known = maps.bySegment[row.Segment()];
-    if (!known) {
-        known = segment.fieldsById.Gathered(std::span(columns_).subspan(1));
-        // A label column moved in among the data cannot be read as a field.
-        if (std::find(columns_.begin() + 1, columns_.end(), ColumnId{0}) != columns_.end())
-            known = TColumnFields();
-    }
-    if (known->Size() + 1 != columns_.size())
-        return false;
-    const TTextFile& file = *segment.file;
-    const std::uint64_t lineNumber = segment.firstLine + row.Line();
-    const bool next = maps.lastSegment == row.Segment() && maps.lastLine + 1 == lineNumber;
-    const std::uint64_t start = next ? file.NextLineStart(maps.lastStart) : file.LineStart(lineNumber);
-    maps.lastSegment = row.Segment();
-    maps.lastLine = lineNumber;
-    maps.lastStart = start;
-    line = file.LineAt(start);
-    fields = &*known;
-    return true;
-}
-
 void TMergedTable::MoveColumn(Index from, Index to)
 {
     const Index count = ColCount();
     if (from < fixedCols_ || to < fixedCols_ || from >= count || to >= count || from == to)
         return;
+    ++layout_;
     const auto begin = columns_.begin();
     if (from < to)
         std::rotate(begin + from, begin + from + 1, begin + to + 1);
@@ -357,6 +307,7 @@ void TMergedTable::DeleteDataTable()
 {
     rows_.Clear();
     segments_.clear();
+    ++layout_;
     editedCells_.clear();
     editedRows_.clear();
     emptied_.Clear();

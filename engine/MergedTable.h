@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +22,7 @@ namespace quorbel {
 // Loaded cells are not copied: each appended block keeps its file's bytes and
 // every row refers to a line of them. Only cells the user edits are stored on
 // their own. Moving a row or a column moves a reference, not its cells.
+// Many rows are read one after another through a TRowReader.
 class TMergedTable {
 public:
     using Index = std::int64_t;
@@ -58,28 +58,6 @@ public:
     void EmptyCells(Index left, Index top, Index right, Index bottom);
     void UndoEmptyCells();
 
-    // Views of every cell of row r, columns 0 to ColCount - 1, valid until the
-    // table changes. The scratch holds what the views may point into.
-    struct TRowScratch {
-        std::vector<std::string_view> fields;
-        std::vector<std::int32_t> fieldOfId;
-        std::string label;
-    };
-    void RowCells(Index r, std::vector<std::string_view>& cells, TRowScratch& scratch) const;
-
-    // For writing many rows fast: the line that row r was loaded from and,
-    // for each column position from 1 on, which field of that line it shows.
-    // Rows with edits or without a file have no such line and are read with
-    // RowCells. The maps are worked out once per block, and a row that
-    // follows the last one's line in its file is found from there.
-    struct TLineMaps {
-        std::vector<std::optional<TColumnFields>> bySegment;
-        std::size_t lastSegment = SIZE_MAX;
-        std::uint64_t lastLine = 0;
-        std::uint64_t lastStart = 0;
-    };
-    bool RowLine(Index r, std::string_view& line, const TColumnFields*& fields, TLineMaps& maps) const;
-
     // Takes a whole column or data row out of its place and puts it in at
     // another, the ones between moving up by one. Fixed rows and columns
     // stay where they are.
@@ -109,6 +87,9 @@ public:
     void WriteSingleFileToStringGrid(T2dVariantArrayString block);
 
 private:
+    // Reads rows through the table's own parts, for speed.
+    friend class TRowReader;
+
     // A column's identity, kept when it moves; 0 is the label column.
     using ColumnId = std::uint32_t;
 
@@ -153,9 +134,11 @@ private:
     std::uint64_t RowKey(Index r) const { return Row(r).Key(); }
     TCellKey CellKey(Index r, ColumnId column) const { return {RowKey(r), column}; }
     const std::string* EditedCell(Index r, ColumnId column) const;
-    std::string_view LoadedCell(const TRowRef& row, ColumnId column, TRowScratch& scratch) const;
-    std::string_view DataCell(Index r, ColumnId column, TRowScratch& scratch) const;
-    std::string_view CellView(Index c, Index r, TRowScratch& scratch) const;
+    // Views that may point into `label`, which holds a row label's digits.
+    std::string_view Label(const TRowRef& row, std::string& label) const;
+    std::string_view LoadedCell(const TRowRef& row, ColumnId column, std::string& label) const;
+    std::string_view DataCell(Index r, ColumnId column, std::string& label) const;
+    std::string_view CellView(Index c, Index r, std::string& label) const;
     void AddColumns(Index count);
 
     std::vector<ColumnId> columns_;
@@ -174,6 +157,9 @@ private:
     std::vector<TEmptying> emptyings_;
     Index fixedCols_ = 0;
     Index fixedRows_ = 0;
+    // Counts changes of the columns' number or order and losses of blocks,
+    // after which what a row reader worked out from them no longer holds.
+    std::uint64_t layout_ = 0;
 };
 
 }  // namespace quorbel

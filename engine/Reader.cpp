@@ -1,16 +1,16 @@
 #include "Reader.h"
 
 #include "Errors.h"
+#include "RowReader.h"
 #include "Titles.h"
 
 namespace quorbel {
 
 std::vector<std::string_view> TitleRow(const TMergedTable& table)
 {
-    std::vector<std::string_view> cells;
-    TMergedTable::TRowScratch scratch;
-    table.RowCells(0, cells, scratch);
-    return cells;
+    TRowReader rows(table);
+    const std::span<const std::string_view> titles = rows.Cells(0);
+    return {titles.begin(), titles.end()};
 }
 
 void GetFileOfList(const TMergedTable& table, const std::string& fileName, T2dVariantArrayString& block,

@@ -1,25 +1,20 @@
 #include "ResultWriter.h"
 
 #include "MappedRow.h"
+#include "RowReader.h"
 
 namespace quorbel {
 
 void WriteTable(const TMergedTable& table, TOutputBuffer& output)
 {
-    std::vector<std::string_view> cells;
-    TMergedTable::TRowScratch scratch;
-    TMergedTable::TLineMaps maps;
-    std::string_view line;
-    const TColumnFields* fields = nullptr;
+    TRowReader rows(table);
     for (TMergedTable::Index r = 0; r < table.RowCount(); ++r) {
-        if (r > 0 && table.RowLine(r, line, fields, maps)) {
-            SplitFields(line, scratch.fields);
-            WriteMappedRow(line, scratch.fields, fields->ForLine(FieldCount(scratch.fields), scratch.fieldOfId),
-                           output);
-            continue;
+        if (const std::optional<std::string_view> line = rows.Line(r)) {
+            const TRowReader::TLineFields split = rows.LineFields();
+            WriteMappedRow(*line, split.fields, split.fieldOfColumn, output);
+        } else {
+            WriteCells(rows.Cells(r).subspan(1), output);
         }
-        table.RowCells(r, cells, scratch);
-        WriteCells(std::span(cells).subspan(1), output);
     }
     output.Flush();
 }

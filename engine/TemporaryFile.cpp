@@ -22,6 +22,8 @@ bool NoUnnamedFiles(int errorNumber)
     return errorNumber == EOPNOTSUPP || errorNumber == EISDIR || errorNumber == EINVAL;
 }
 
+// Made here, not by mkostemp: that gives its file mode 0600 whatever the
+// umask allows, and cannot give a name to a file made without one.
 std::string ShortName(const std::string& folder)
 {
     static std::mt19937_64 random{std::random_device{}()};
@@ -64,18 +66,12 @@ TTemporaryFile::TTemporaryFile(const std::string& folder, mode_t mode) : folder_
         return;
     if (!NoUnnamedFiles(errno))
         ThrowInOut(errno);
-    for (;;) {
-        const std::string name = ShortName(folder);
-        const TSignalsHeld held;
+    TakeShortName([this, mode](const std::string& name) {
         fd_ = SystemCalls().open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ >= 0) {
-            name_ = name;
-            removal_.emplace(name_);
-            return;
-        }
-        if (errno != EEXIST)
+        if (fd_ < 0 && errno != EEXIST)
             ThrowInOut(errno);
-    }
+        return fd_ >= 0;
+    });
 }
 
 TTemporaryFile::~TTemporaryFile()
@@ -102,7 +98,7 @@ void TTemporaryFile::Replace(const std::string& target)
             }
             return;
         }
-        LinkUnderShortName();
+        TakeShortName([this](const std::string& name) { return LinkAs(name); });
     }
     Close();
     if (SystemCalls().rename(name_.c_str(), target.c_str()) != 0)
@@ -122,12 +118,13 @@ bool TTemporaryFile::LinkAs(const std::string& name)
     return false;
 }
 
-void TTemporaryFile::LinkUnderShortName()
+// Until `take` gives the file a name, false when something has that name.
+void TTemporaryFile::TakeShortName(const std::function<bool(const std::string&)>& take)
 {
     for (;;) {
         const std::string name = ShortName(folder_);
         const TSignalsHeld held;
-        if (LinkAs(name)) {
+        if (take(name)) {
             name_ = name;
             removal_.emplace(name_);
             return;

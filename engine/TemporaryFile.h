@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,7 +31,7 @@ public:
 
 private:
     bool LinkAs(const std::string& name);
-    void LinkUnderShortName();
+    void TakeShortName(const std::function<bool(const std::string&)>& take);
     void Close();
 
     std::string folder_;

@@ -13,7 +13,8 @@ constexpr int kRowsBetweenClockLooks = 256;
 
 }  // namespace
 
-TCellSearch::TCellSearch(const quorbel::TMergedTable& table, QObject* parent) : QObject(parent), table_(table)
+TCellSearch::TCellSearch(const quorbel::TMergedTable& table, QObject* parent)
+    : QObject(parent), table_(table), rows_(table)
 {
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &TCellSearch::Slice);
@@ -26,7 +27,6 @@ void TCellSearch::Start(TCellMatch match, Index c, Index r, bool forward)
     startR_ = r;
     forward_ = forward;
     rowsDone_ = 0;
-    lineMaps_ = {};
     timer_.start();
 }
 
@@ -43,14 +43,14 @@ std::optional<TCellSearch::Index> TCellSearch::MatchInRow(Index r, Index from, I
     to = std::min(to, table_.ColCount() - 1);
     if (from > to)
         return std::nullopt;
-    std::string_view line;
-    const quorbel::TColumnFields* fields = nullptr;
-    if (table_.RowLine(r, line, fields, lineMaps_) && !match_->MayBeIn(line))
+    // A row's line holds all its cells but the label, which then stands at 0.
+    const std::optional<std::string_view> line = from > 0 ? rows_.Line(r) : std::nullopt;
+    if (line && !match_->MayBeIn(*line))
         return std::nullopt;
-    table_.RowCells(r, cells_, scratch_);
+    const std::span<const std::string_view> cells = rows_.Cells(r);
     for (Index i = 0; i <= to - from; ++i) {
         const Index c = forward_ ? from + i : to - i;
-        if (match_->Matches(cells_[static_cast<std::size_t>(c)]))
+        if (match_->Matches(cells[static_cast<std::size_t>(c)]))
             return c;
     }
     return std::nullopt;

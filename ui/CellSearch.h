@@ -2,13 +2,13 @@
 
 #include "CellMatch.h"
 #include "MergedTable.h"
+#include "RowReader.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 // Looks through the data cells of the table row by row, in the order rows
 // and columns have now, from a cell on (that cell itself last), round past
@@ -44,7 +44,5 @@ private:
     Index startR_ = 0;
     bool forward_ = true;
     std::int64_t rowsDone_ = 0;
-    std::vector<std::string_view> cells_;
-    quorbel::TMergedTable::TRowScratch scratch_;
-    quorbel::TMergedTable::TLineMaps lineMaps_;
+    quorbel::TRowReader rows_;
 };
