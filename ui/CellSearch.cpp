@@ -62,7 +62,8 @@ void TCellSearch::Slice()
 {
     QElapsedTimer clock;
     clock.start();
-    const Index first = table_.FixedRows();
+    // Row 0 holds the titles even where no row is fixed, as in an empty table.
+    const Index first = std::max<Index>(table_.FixedRows(), 1);
     const std::int64_t rows = table_.RowCount() - first;
     const Index last = table_.ColCount() - 1;
     if (rows <= 0) {

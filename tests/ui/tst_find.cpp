@@ -12,6 +12,8 @@ class FindTest : public TWindowFixture {
 
 private slots:
     void findsInViewOrderAcrossFilesEditsAndMoves();
+    void findsNothingInATableWithoutData_data();
+    void findsNothingInATableWithoutData();
 };
 
 // The current cell after each search, as (row, column) of the grid.
@@ -60,6 +62,31 @@ void FindTest::findsInViewOrderAcrossFilesEditsAndMoves()
     QCOMPARE(at(), QPoint(2, 0));
     QTest::keyClick(wanted, Qt::Key_Escape);
     QVERIFY(!wanted->isVisible());
+}
+
+// The empty table's one cell, and the titles left after clearing, are no
+// data cells.
+void FindTest::findsNothingInATableWithoutData_data()
+{
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("at start") << false;
+    QTest::newRow("after clearing") << true;
+}
+
+void FindTest::findsNothingInATableWithoutData()
+{
+    QFETCH(bool, cleared);
+    Start();
+    if (cleared) {
+        Load({WriteFile("one.txt", "x\r\nx\r\n")});
+        window_->DeleteDataTable();
+    }
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_F, Qt::ControlModifier);
+    auto* wanted = window_->findChild<QLineEdit*>(QStringLiteral("edFind"));
+    QTest::keyClicks(wanted, QStringLiteral("x"));
+    QTest::keyClick(wanted, Qt::Key_Return);
+    QTRY_COMPARE(window_->statusBar()->currentMessage(), QStringLiteral("\"x\" was not found."));
 }
 
 QTEST_MAIN(FindTest)
