@@ -159,6 +159,11 @@ QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void TMergedTableModel::BeginCellEdit()
+{
+    document_.BeginCellEdit();
+}
+
 bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::EditRole && role != CodePageRole))

@@ -37,6 +37,9 @@ public:
 
     bool HasTitleRow() const { return shown_.fixedRows > 0; }
     bool HasLabelColumn() const { return shown_.fixedCols > 0; }
+    // A cell editor opened: its keystrokes make one undo step, apart from
+    // those of the editor before.
+    void BeginCellEdit();
 
     // Notices of the document, in the table's places: they tell the views
     // what the table's latest change of shape did, which cells now hold

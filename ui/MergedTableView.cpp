@@ -461,6 +461,9 @@ bool TMergedTableView::edit(const QModelIndex& index, EditTrigger trigger, QEven
                              .arg(QLocale(QLocale::English).toString(size)));
         return false;
     }
+    // Before the editor opens, as the key that opens it is its first edit.
+    if (state() != EditingState)
+        model_.BeginCellEdit();
     if (!QTableView::edit(index, trigger, event))
         return false;
     // Enter, F2 and a click keep the text: the caret goes to its end instead

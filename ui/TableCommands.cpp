@@ -6,8 +6,8 @@
 
 using Index = quorbel::TMergedTable::Index;
 
-TEditCellCommand::TEditCellCommand(TTableParts parts, Index c, Index r, std::string text)
-    : parts_(parts), c_(c), r_(r), old_(parts.table.WrittenCell(c, r)), new_(std::move(text))
+TEditCellCommand::TEditCellCommand(TTableParts parts, Index c, Index r, std::string text, std::uint64_t editing)
+    : parts_(parts), c_(c), r_(r), old_(parts.table.WrittenCell(c, r)), new_(std::move(text)), editing_(editing)
 {
     setText(QStringLiteral("Edit"));
 }
@@ -31,7 +31,7 @@ void TEditCellCommand::undo()
 bool TEditCellCommand::mergeWith(const QUndoCommand* other)
 {
     const auto* edit = static_cast<const TEditCellCommand*>(other);
-    if (edit->c_ != c_ || edit->r_ != r_)
+    if (edit->editing_ != editing_ || edit->c_ != c_ || edit->r_ != r_)
         return false;
     new_ = edit->new_;
     return true;

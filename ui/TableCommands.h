@@ -4,6 +4,7 @@
 
 #include <QUndoCommand>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +21,11 @@ struct TTableParts {
 };
 
 // Typing into one cell: every keystroke is taken at once, and the strokes
-// into the same cell in a row make one step.
+// of one opening of the cell's editor make one step.
 class TEditCellCommand : public QUndoCommand {
 public:
     TEditCellCommand(TTableParts parts, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
-                     std::string text);
+                     std::string text, std::uint64_t editing);
     void redo() override;
     void undo() override;
     int id() const override { return 1; }
@@ -38,6 +39,7 @@ private:
     quorbel::TMergedTable::Index r_;
     std::optional<std::string> old_;
     std::string new_;
+    std::uint64_t editing_;
 };
 
 // Cells from column left to right and row top to bottom, all included.

@@ -25,7 +25,11 @@ void TTableDocument::Clear()
 
 void TTableDocument::EditCell(Index c, Index r, std::string text)
 {
-    undo_.push(new TEditCellCommand(Parts(), c, r, std::move(text)));
+    // Closing an editor writes its text once more; an unchanged cell is no
+    // step to undo.
+    if (table_.CellSize(c, r) == text.size() && table_.Cell(c, r) == text)
+        return;
+    undo_.push(new TEditCellCommand(Parts(), c, r, std::move(text), cellEdits_));
 }
 
 std::int64_t TTableDocument::Paste(Index c, Index r, std::vector<std::vector<std::string>> rows)

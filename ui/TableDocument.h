@@ -36,6 +36,8 @@ public:
     void Append(quorbel::T2dVariantArrayString block);
     void Clear();
 
+    // The cell editor opened: what is typed from now on is a step of its own.
+    void BeginCellEdit() { ++cellEdits_; }
     void EditCell(Index c, Index r, std::string text);
     // Fills cells from (c, r) rightwards and downwards, as far as the table
     // reaches; returns how many cells did not fit.
@@ -50,4 +52,5 @@ private:
     quorbel::TMergedTable table_;
     QUndoStack undo_;
     TMergedTableModel* model_;
+    std::uint64_t cellEdits_ = 0;
 };

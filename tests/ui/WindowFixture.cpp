@@ -111,6 +111,7 @@ void TWindowFixture::Type(const QString& keys)
                                                {"Backspace", Qt::Key_Backspace},
                                                {"Delete", Qt::Key_Delete},
                                                {"Home", Qt::Key_Home},
+                                               {"Left", Qt::Key_Left},
                                                {"Right", Qt::Key_Right},
                                                {"Down", Qt::Key_Down}};
     for (qsizetype i = 0; i < keys.size(); ++i) {

@@ -58,6 +58,8 @@ void EditTest::undoesAndRedoesEveryKindOfChange_data()
     QTest::newRow("typing into a cell") << "<Right>xy<Enter>" << "A,B,C|1:1,xy,3|2:4,5,6" << loaded;
     QTest::newRow("typing into a second cell") << "<Right>xy<Enter><Right>zz<Enter>"
                                                << "A,B,C|1:1,xy,zz|2:4,5,6" << "A,B,C|1:1,xy,3|2:4,5,6";
+    QTest::newRow("typing into one cell twice") << "<Right>xy<Enter><Left><Right>zz<Enter>" << "A,B,C|1:1,zz,3|2:4,5,6"
+                                                << "A,B,C|1:1,xy,3|2:4,5,6";
     QTest::newRow("paste") << "<Right><Paste>" << "A,B,C|1:1,p,q|2:4,r,s" << loaded;
     QTest::newRow("paste over an edit") << "<Right>xy<Enter><Paste>" << "A,B,C|1:1,p,q|2:4,r,s"
                                         << "A,B,C|1:1,xy,3|2:4,5,6";
