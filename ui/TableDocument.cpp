@@ -1,5 +1,6 @@
 #include "TableDocument.h"
 
+#include "ByteText.h"
 #include "MergedTableModel.h"
 
 #include <algorithm>
@@ -44,9 +45,24 @@ std::int64_t TTableDocument::Paste(Index c, Index r, std::vector<std::vector<std
         }
     }
     rows.resize(rowsThatFit);
+    InEncodingShown(c, r, rows);
     if (std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.empty(); }))
         undo_.push(new TPasteCommand(Parts(), c, r, std::move(rows)));
     return leftOut;
+}
+
+// What is pasted is stored as if typed: in the code page where the cell
+// shows in it, so that a cell copied and pasted back keeps its bytes.
+void TTableDocument::InEncodingShown(Index c, Index r, std::vector<std::vector<std::string>>& rows) const
+{
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t column = 0; column < rows[row].size(); ++column) {
+            std::string& cell = rows[row][column];
+            const bool ascii = std::all_of(cell.begin(), cell.end(), [](char byte) { return (byte & 0x80) == 0; });
+            if (!ascii && !IsUtf8(table_.Cell(c + static_cast<Index>(column), r + static_cast<Index>(row))))
+                cell = BytesOfText(QString::fromStdString(cell), true);
+        }
+    }
 }
 
 void TTableDocument::Delete(TRectangle area)

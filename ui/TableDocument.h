@@ -48,6 +48,7 @@ public:
 
 private:
     TTableParts Parts() { return {table_, *model_}; }
+    void InEncodingShown(Index c, Index r, std::vector<std::vector<std::string>>& rows) const;
 
     quorbel::TMergedTable table_;
     QUndoStack undo_;

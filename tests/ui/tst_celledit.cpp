@@ -57,20 +57,40 @@ void CellEditTest::editsCell()
 void CellEditTest::storesEditInEncodingShown_data()
 {
     QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("pasted");
     QTest::addColumn<QByteArray>("saved");
-    QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCller") << QByteArray("M\xC3\xBCller\xC3\xA4");
-    QTest::newRow("Latin-1") << QByteArray("M\xFCller") << QByteArray("M\xFCller\xE4");
+    QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCller")
+                          << QStringLiteral("M\u00FCller") << false << QByteArray("M\xC3\xBCller\xC3\xA4");
+    QTest::newRow("Latin-1") << QByteArray("M\xFCller")
+                          << QStringLiteral("M\u00FCller") << false << QByteArray("M\xFCller\xE4");
+    QTest::newRow("code page 1252") << QByteArray("5 \x80")
+                          << QStringLiteral("5 \u20AC") << false << QByteArray("5 \x80\xE4");
+    QTest::newRow("UTF-8, pasted") << QByteArray("M\xC3\xBCller")
+                          << QStringLiteral("M\u00FCller") << true << QByteArray("M\xC3\xBCller\xC3\xA4");
+    QTest::newRow("Latin-1, pasted") << QByteArray("M\xFCller")
+                          << QStringLiteral("M\u00FCller") << true << QByteArray("M\xFCller\xE4");
+    QTest::newRow("code page 1252, pasted") << QByteArray("5 \x80")
+                          << QStringLiteral("5 \u20AC") << true << QByteArray("5 \x80\xE4");
 }
 
+// Typed or pasted, a cell's new text takes the encoding the cell showed in.
 void CellEditTest::storesEditInEncodingShown()
 {
     QFETCH(QByteArray, loaded);
+    QFETCH(QString, shown);
+    QFETCH(bool, pasted);
     QFETCH(QByteArray, saved);
     Start();
     Load({WriteFile("table.txt", "Name\r\n" + loaded + "\r\n")});
-    QCOMPARE(Row(0).front(), QStringLiteral("M\u00FCller"));
+    QCOMPARE(Row(0).front(), shown);
     Grid()->setFocus();
-    Type(QStringLiteral("<F2>\u00E4<Enter>"));
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(Row(0).front() + QStringLiteral("\u00E4"));
+        QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        Type(QStringLiteral("<F2>\u00E4<Enter>"));
+    }
     dialogs_->files.push_back({folder_->filePath("result.txt")});
     Trigger("acSaveVeri");
     QCOMPARE(ReadFile(folder_->filePath("result.txt")), "Name\r\n" + saved + "\r\n");
