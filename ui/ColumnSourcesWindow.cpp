@@ -11,6 +11,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace {
+
+// The characters that tell such titles apart and that would not show.
+QString Visible(QString title)
+{
+    return title.replace(QChar(0xFEFF), QStringLiteral("\\uFEFF")).replace(QChar(0xA0), QStringLiteral("\\u00A0"));
+}
+
+}  // namespace
+
 QStringList NearMatchWarnings(const std::vector<std::string>& titles)
 {
     QStringList warnings;
@@ -18,7 +28,7 @@ QStringList NearMatchWarnings(const std::vector<std::string>& titles)
         QString line = QStringLiteral("Columns ");
         for (std::size_t i = 0; i < match.columns.size(); ++i)
             line += QString::fromStdString(std::string(quorbel::ListSeparator(i, match.columns.size()))) +
-                    QStringLiteral("%1 \"%2\"").arg(match.columns[i] + 1).arg(TextOfBytes(titles[match.columns[i]]));
+                    QStringLiteral("%1 \"%2\"").arg(match.columns[i] + 1).arg(Visible(TextOfBytes(titles[match.columns[i]])));
         warnings << line + QStringLiteral(" differ only by ") + QString::fromStdString(quorbel::KindsText(match.kinds));
     }
     return warnings;

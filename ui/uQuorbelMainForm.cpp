@@ -18,6 +18,7 @@
 #include "UserDialogs.h"
 #include "ufrmQuorbelAbout.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -375,6 +376,8 @@ void TfrmQuorbelMainForm::DeleteDataTable()
 void TfrmQuorbelMainForm::acLoadVeriExecute()
 {
     const QStringList fileNames = dialogs_->ChooseFiles(*dlgOpenCasys);
+    // Esc must reach the window during the load, not only after it.
+    RegainFocus();
     if (!fileNames.isEmpty())
         LoadFileList(fileNames);
 }
@@ -496,15 +499,18 @@ void TfrmQuorbelMainForm::acPasteExecute()
             10000);
 }
 
-// A window of its own beside the table, showing the table as it was when
-// opened.
+// A window of its own over the table, which it blocks while open: it shows
+// the table as it was when opened, and the table cannot change meanwhile.
 void TfrmQuorbelMainForm::acColumnSourcesExecute()
 {
     std::vector<std::string> fileNames;
     quorbel::TColumnSources sources = document_.Table().Sources(fileNames);
     auto* window = new TColumnSourcesWindow(std::move(fileNames), std::move(sources), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::WindowModal);
     window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TfrmQuorbelMainForm::acFindExecute()
@@ -570,9 +576,15 @@ void TfrmQuorbelMainForm::RunCommand(const std::function<void()>& command)
     } catch (const std::exception& error) {
         ShowError(error.what());
     }
-    // Where no window manager hands the focus back once a dialog closes, the
-    // menus' access keys would stay dead until the user clicked the window.
-    if (isVisible())
+    RegainFocus();
+}
+
+// Where no window manager hands the focus back once a dialog closes, the
+// menus' access keys would stay dead until the user clicked the window. A
+// window a command left open keeps it.
+void TfrmQuorbelMainForm::RegainFocus()
+{
+    if (isVisible() && !QApplication::activeModalWidget())
         activateWindow();
 }
 

@@ -88,6 +88,7 @@ private:
     void ShowLoads();
     bool Confirm(const QString& question);
     void RunCommand(const std::function<void()>& command);
+    void RegainFocus();
     void ShowError(std::string_view message);
 
     std::unique_ptr<TUserDialogs> dialogs_;

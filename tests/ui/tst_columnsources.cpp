@@ -1,3 +1,4 @@
+#include "ColumnSourcesWindow.h"
 #include "HeaderMouse.h"
 #include "WindowFixture.h"
 
@@ -13,6 +14,9 @@ class ColumnSourcesTest : public TWindowFixture {
 
 private slots:
     void showsWhichFileFilledWhichColumnAndNearMatches();
+    void showsWhatTellsNearMatchesApart_data();
+    void showsWhatTellsNearMatchesApart();
+    void takesTheKeyboardUntilClosed();
 };
 
 void ColumnSourcesTest::showsWhichFileFilledWhichColumnAndNearMatches()
@@ -48,6 +52,43 @@ void ColumnSourcesTest::showsWhichFileFilledWhichColumnAndNearMatches()
     QCOMPARE(warnings, (QStringList{"Columns 1 \"Sal \" and 3 \"Sal\" differ only by blanks at either end",
                                     "Columns 2 \"STRASSE\" and 4 \"Stra\u00DFe\" differ only by letter case the "
                                     "title rule does not join"}));
+}
+
+void ColumnSourcesTest::showsWhatTellsNearMatchesApart_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFNotes") << QByteArray("Notes")
+                                     << "Columns 1 \"\\uFEFFNotes\" and 2 \"Notes\" differ only by a byte-order mark";
+    QTest::newRow("no-break space") << QByteArray("Notes\xC2\xA0") << QByteArray("Notes")
+                                    << "Columns 1 \"Notes\\u00A0\" and 2 \"Notes\" differ only by blanks at either end";
+    QTest::newRow("code page title") << QByteArray("\x80 ") << QByteArray("\x80")
+                                     << "Columns 1 \"\u20AC \" and 2 \"\u20AC\" differ only by blanks at either end";
+}
+
+void ColumnSourcesTest::showsWhatTellsNearMatchesApart()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QString, warning);
+    QCOMPARE(NearMatchWarnings({first.toStdString(), second.toStdString()}), QStringList{warning});
+}
+
+// Opened from the keyboard, it must be closed from it, and the table must
+// not change under it meanwhile.
+void ColumnSourcesTest::takesTheKeyboardUntilClosed()
+{
+    Start();
+    Load({WriteFile("one.txt", "A\r\n1\r\n")});
+    Grid()->setFocus();
+    Trigger("acColumnSources");
+    auto* window = window_->findChild<QDialog*>(QStringLiteral("frmColumnSources"));
+    QVERIFY(window->isModal());
+    QTRY_VERIFY(window->isActiveWindow());
+    QTRY_VERIFY(window->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!window_->findChild<QDialog*>(QStringLiteral("frmColumnSources")));
 }
 
 QTEST_MAIN(ColumnSourcesTest)
