@@ -22,8 +22,8 @@ QToolButton* Button(QWidget& bar, const char* name, const QString& text, const Q
 }  // namespace
 
 TFindBar::TFindBar(QWidget* parent)
-    : QWidget(parent), edFind_(new QLineEdit(this)), cbMatchCase_(new QCheckBox(QStringLiteral("Match case"), this)),
-      cbWholeCell_(new QCheckBox(QStringLiteral("Whole cell"), this))
+    : QWidget(parent), edFind_(new QLineEdit(this)), cbMatchCase_(new QCheckBox(QStringLiteral("Match &case"), this)),
+      cbWholeCell_(new QCheckBox(QStringLiteral("&Whole cell"), this))
 {
     setObjectName(QStringLiteral("FindBar"));
     edFind_->setObjectName(QStringLiteral("edFind"));

@@ -492,7 +492,9 @@ void TfrmQuorbelMainForm::acPasteExecute()
     const std::int64_t leftOut =
         document_.Paste(cell.column + table.FixedCols(), cell.row + table.FixedRows(),
                         PastedCells(QGuiApplication::clipboard()->text().toStdString()));
-    if (leftOut > 0)
+    if (leftOut == 0)
+        statusBar()->clearMessage();
+    else
         statusBar()->showMessage(
             QStringLiteral("%1 pasted cell(s) did not fit into the table and were left out.")
                 .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(leftOut))),
@@ -521,10 +523,12 @@ void TfrmQuorbelMainForm::acFindExecute()
 // From the current cell on, so that each F3 finds the match after the last.
 void TfrmQuorbelMainForm::Find(bool forward)
 {
-    if (!findBar_->isVisible() || findBar_->Wanted().isEmpty()) {
+    // F3 finds at once what the bar, open or closed, last held.
+    if (findBar_->Wanted().isEmpty()) {
         findBar_->Open();
         return;
     }
+    findBar_->show();
     sgMergedSummary->FinishEditing();
     const quorbel::TMergedTable& table = document_.Table();
     const TMergedTableView::TCell cell = sgMergedSummary->CurrentCell();

@@ -130,6 +130,7 @@ void EditTest::pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut()
     Start();
     Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
     QGuiApplication::clipboard()->setText(pasted);
+    window_->statusBar()->showMessage(QStringLiteral("from before"));  // no message says too much
     Grid()->setFocus();
     QTest::keyClick(Grid(), Qt::Key_Right);
     QTest::keyClick(Grid(), Qt::Key_V, Qt::ControlModifier);

@@ -60,8 +60,19 @@ void FindTest::findsInViewOrderAcrossFilesEditsAndMoves()
     QTest::keyClick(wanted, Qt::Key_Return);
     QTRY_COMPARE(window_->statusBar()->currentMessage(), QStringLiteral("\"nowhere\" was not found."));
     QCOMPARE(at(), QPoint(2, 0));
+    wanted->setText(QStringLiteral("bar"));
     QTest::keyClick(wanted, Qt::Key_Escape);
     QVERIFY(!wanted->isVisible());
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_F3);  // what the closed bar holds, found at once
+    QTRY_COMPARE(at(), QPoint(0, 0));
+    QVERIFY(wanted->isVisible());
+
+    auto* matchCase = window_->findChild<QCheckBox*>(QStringLiteral("cbMatchCase"));
+    QTest::keyClick(Grid(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!matchCase->isChecked());
+    QTest::keyClick(Grid(), Qt::Key_W, Qt::AltModifier);
+    QTRY_VERIFY(!window_->findChild<QCheckBox*>(QStringLiteral("cbWholeCell"))->isChecked());
 }
 
 // The empty table's one cell, and the titles left after clearing, are no
