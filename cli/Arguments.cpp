@@ -47,8 +47,9 @@ const char kUsage[] =
     "result, with an x under each file that fills it, its title, and the other\n"
     "spellings of that title with the numbers of the files that use them; and the\n"
     "near matches: titles of different columns that differ only by blanks at\n"
-    "either end, a byte-order mark, or letter case that only full case folding\n"
-    "joins (\"STRASSE\" and \"Straße\"). Titles are quoted, long ones cut.\n";
+    "either end, a byte-order mark, letter case that only full case folding\n"
+    "joins (\"STRASSE\" and \"Straße\"), or their encoding, UTF-8 or the code\n"
+    "page 1252. Titles are quoted, long ones cut.\n";
 
 namespace {
 

@@ -1,8 +1,11 @@
 #include "NearMatches.h"
 
 #include "TitleKey.h"
+#include "Utf8.h"
+#include "Windows1252.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,15 +14,18 @@ namespace quorbel {
 
 namespace {
 
-constexpr unsigned kAllKinds = kBlanksAtEitherEnd | kByteOrderMark | kFullCaseFolding;
+constexpr unsigned kAllKinds = kBlanksAtEitherEnd | kByteOrderMark | kFullCaseFolding | kEncoding;
+
 // Every combination, the smaller ones first.
-constexpr unsigned kByFewestKinds[] = {kBlanksAtEitherEnd,
-                                       kByteOrderMark,
-                                       kFullCaseFolding,
-                                       kBlanksAtEitherEnd | kByteOrderMark,
-                                       kBlanksAtEitherEnd | kFullCaseFolding,
-                                       kByteOrderMark | kFullCaseFolding,
-                                       kAllKinds};
+std::vector<unsigned> ByFewestKinds()
+{
+    std::vector<unsigned> combinations;
+    for (unsigned kinds = 1; kinds <= kAllKinds; ++kinds)
+        combinations.push_back(kinds);
+    std::stable_sort(combinations.begin(), combinations.end(),
+                     [](unsigned a, unsigned b) { return std::popcount(a) < std::popcount(b); });
+    return combinations;
+}
 
 constexpr std::string_view kByteOrderMarkBytes = "\xEF\xBB\xBF";
 constexpr std::string_view kSpace = " ";
@@ -56,7 +62,7 @@ std::string_view WithoutBlanksAtEitherEnd(std::string_view title)
 // The key of a title with the differences of `kinds` taken away.
 std::string KeyWithout(std::string_view title, unsigned kinds)
 {
-    std::string text(title);
+    std::string text = kinds & kEncoding && !IsUtf8(title) ? Windows1252ToUtf8(title) : std::string(title);
     if (kinds & kByteOrderMark)
         text = WithoutByteOrderMarks(text);
     if (kinds & kBlanksAtEitherEnd)
@@ -86,13 +92,14 @@ std::vector<TNearMatch> NearMatches(std::span<const std::string> titles)
     std::unordered_map<std::string, std::vector<std::size_t>> groups;
     for (std::size_t column = 0; column < titles.size(); ++column)
         groups[KeyWithout(titles[column], kAllKinds)].push_back(column);
+    static const std::vector<unsigned> byFewestKinds = ByFewestKinds();
     std::vector<TNearMatch> matches;
     for (auto& group : groups) {
         std::vector<std::size_t>& columns = group.second;
         if (columns.size() < 2 || !KeptApartByTheRule(titles, columns))
             continue;
-        const unsigned* kinds = std::find_if(std::begin(kByFewestKinds), std::end(kByFewestKinds),
-                                             [&](unsigned k) { return AllAgree(titles, columns, k); });
+        const auto kinds = std::find_if(byFewestKinds.begin(), byFewestKinds.end(),
+                                        [&](unsigned k) { return AllAgree(titles, columns, k); });
         matches.push_back({std::move(columns), *kinds});
     }
     std::sort(matches.begin(), matches.end(),
@@ -115,6 +122,8 @@ std::string KindsText(unsigned kinds)
         parts.push_back("a byte-order mark");
     if (kinds & kFullCaseFolding)
         parts.push_back("letter case the title rule does not join");
+    if (kinds & kEncoding)
+        parts.push_back("their encoding, UTF-8 or the code page 1252");
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i)
         text.append(ListSeparator(i, parts.size())).append(parts[i]);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorbel {
@@ -14,5 +15,10 @@ struct TDecoded {
 // The well-formed UTF-8 character at the start of a non-empty text (no
 // overlong forms, no surrogates), or nothing.
 std::optional<TDecoded> DecodeUtf8(std::string_view text);
+
+void AppendUtf8(std::string& out, char32_t c);
+
+// Whether every byte of `text` is part of a well-formed UTF-8 character.
+bool IsUtf8(std::string_view text);
 
 }  // namespace quorbel

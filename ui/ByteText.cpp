@@ -1,12 +1,12 @@
 #include "ByteText.h"
 
 #include "Utf8.h"
+#include "Windows1252.h"
 
 #include <QByteArrayView>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -14,16 +14,9 @@ namespace {
 // A byte-order mark is part of the text, so it must survive the round trip.
 constexpr auto kExactUtf8 = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
-// Bytes 0x80 to 0x9F; the rest are Latin-1.
-constexpr char16_t kWindows1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 QChar CodePageCharacter(unsigned char byte)
 {
-    return byte >= 0x80 && byte <= 0x9F ? QChar(kWindows1252[byte - 0x80]) : QChar(byte);
+    return QChar(static_cast<char16_t>(quorbel::Windows1252Character(byte)));
 }
 
 QString FromCodePage(std::string_view bytes)
@@ -36,12 +29,12 @@ QString FromCodePage(std::string_view bytes)
 
 std::optional<char> CodePageByte(QChar c)
 {
-    if (c.unicode() <= 0xFF && (c.unicode() < 0x80 || c.unicode() > 0x9F))
+    if (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF))
         return static_cast<char>(c.unicode());
-    const auto* found = std::find(std::begin(kWindows1252), std::end(kWindows1252), c.unicode());
-    if (found == std::end(kWindows1252))
-        return std::nullopt;
-    return static_cast<char>(0x80 + (found - std::begin(kWindows1252)));
+    for (unsigned byte = 0x80; byte <= 0x9F; ++byte)
+        if (quorbel::Windows1252Character(static_cast<unsigned char>(byte)) == c.unicode())
+            return static_cast<char>(byte);
+    return std::nullopt;
 }
 
 std::optional<std::string> ToCodePage(const QString& text)
@@ -61,9 +54,7 @@ std::optional<std::string> ToCodePage(const QString& text)
 
 bool IsUtf8(std::string_view bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, kExactUtf8);
-    const QString ignored = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return !decoder.hasError();
+    return quorbel::IsUtf8(bytes);
 }
 
 QString TextOfBytes(std::string_view bytes)

@@ -73,10 +73,15 @@ TEST(NearMatches, GroupsTitlesTheRuleKeepsApart)
         {{bom + " id", "Id"}, {{{0, 1}, kBlanksAtEitherEnd | kByteOrderMark}}},
         {{"Maße ", "MASSE"}, {{{0, 1}, kBlanksAtEitherEnd | kFullCaseFolding}}},
         {{"b ", "a", "B", "a "}, {{{0, 2}, kBlanksAtEitherEnd}, {{1, 3}, kBlanksAtEitherEnd}}},
+        // One export in UTF-8, another in the code page 1252.
+        {{"Stra\xDF" "e", "Straße"}, {{{0, 1}, kEncoding}}},
+        {{"\x80 rate", "€ RATE "}, {{{0, 1}, kEncoding | kBlanksAtEitherEnd}}},
+        {{"STRA\xDF" "E", "strasse"}, {{{0, 1}, kEncoding | kFullCaseFolding}}},
         // Joined by the rule already, or apart through the marks.
         {{"ΟΔΟΣ", "οδος"}, {}},
         {{"X (Copy)", "x (Copy)"}, {}},
         {{"Temp", "Temperature", "Te mp", "T"}, {}},
+        {{"caf\xE9", "CAF\xC9"}, {}},
     };
     for (const TNearCase& c : cases)
         EXPECT_EQ(NearMatches(c.titles), c.matches) << testing::PrintToString(c.titles);

@@ -63,6 +63,9 @@ void ColumnSourcesTest::showsWhatTellsNearMatchesApart_data()
                                      << "Columns 1 \"\\uFEFFNotes\" and 2 \"Notes\" differ only by a byte-order mark";
     QTest::newRow("no-break space") << QByteArray("Notes\xC2\xA0") << QByteArray("Notes")
                                     << "Columns 1 \"Notes\\u00A0\" and 2 \"Notes\" differ only by blanks at either end";
+    QTest::newRow("encoding") << QByteArray("Stra\xDF" "e") << QByteArray("Stra\xC3\x9F" "e")
+                              << "Columns 1 \"Stra\u00DFe\" and 2 \"Stra\u00DFe\" differ only by their encoding, UTF-8 or "
+                                 "the code page 1252";
     QTest::newRow("code page title") << QByteArray("\x80 ") << QByteArray("\x80")
                                      << "Columns 1 \"\u20AC \" and 2 \"\u20AC\" differ only by blanks at either end";
 }
