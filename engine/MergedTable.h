@@ -130,6 +130,12 @@ private:
         }
     };
 
+    // What each emptying took away of what the user had written.
+    struct TEmptying {
+        std::vector<std::pair<TCellKey, std::string>> cells;
+        std::vector<std::pair<ColumnId, std::string>> titles;
+    };
+
     TRowRef Row(Index r) const { return TRowRef(rows_.At(static_cast<std::uint64_t>(r - 1))); }
     std::uint64_t RowKey(Index r) const { return Row(r).Key(); }
     TCellKey CellKey(Index r, ColumnId column) const { return {RowKey(r), column}; }
@@ -145,12 +151,6 @@ private:
     std::vector<std::string> titles_;  // by column id; titles_[0] is the corner cell
     TRowRuns rows_;                    // rows 1 to RowCount - 1
     std::vector<TSegment> segments_;
-    // What each emptying took away of what the user had written.
-    struct TEmptying {
-        std::vector<std::pair<TCellKey, std::string>> cells;
-        std::vector<std::pair<ColumnId, std::string>> titles;
-    };
-
     std::unordered_map<TCellKey, std::string, TCellKeyHash> editedCells_;
     std::unordered_set<std::uint64_t> editedRows_;
     TEmptiedAreas emptied_;
