@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -200,7 +201,12 @@ void TMergedTableView::ShowRowsFrom(std::int64_t first)
     first = std::clamp<std::int64_t>(first, 0, last);
     if (first != model_.FirstRow())
         FinishEditing();
-    model_.SetRowWindow(first, RowsToFill(first));
+    {
+        // Rows that leave the window take the table view's current index
+        // to a neighbour; the current cell stays where it is.
+        const QScopedValueRollback keep(showingCurrent_, true);
+        model_.SetRowWindow(first, RowsToFill(first));
+    }
     SizeShownRows();
     ShowCurrent();
     ShowScrollRange();
@@ -264,8 +270,15 @@ void TMergedTableView::scrollContentsBy(int dx, int dy)
 bool TMergedTableView::viewportEvent(QEvent* event)
 {
     const bool handled = QTableView::viewportEvent(event);
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize) {
+        // A grid grown shorter keeps the current cell in sight if it was.
+        const bool wasShown = IndexOf(current_).isValid();
         ShowRowsFrom(model_.FirstRow());
+        if (wasShown) {
+            Reveal(current_.row);
+            ShowCurrent();
+        }
+    }
     return handled;
 }
 

@@ -21,6 +21,8 @@ private slots:
     void keysAndScrollBarReachEveryRowOfALargeTable();
     void dragsRowsAnywhereInALargeTable();
     void keepsRowHeightsWithTheirRowsWhileScrolling();
+    void keepsTheCurrentCellWhenTheGridGetsShorter_data();
+    void keepsTheCurrentCellWhenTheGridGetsShorter();
     void drawsEveryCellTextTwoPixelsIn();
 
 private:
@@ -150,6 +152,50 @@ void GridTest::keysAndScrollBarReachEveryRowOfALargeTable()
     const QList<QByteArray> lines = ReadFile(folder_->filePath("result.txt")).split('\n');
     QCOMPARE(lines.value(41), QByteArray("x\t82\r"));
     QCOMPARE(lines.value(100000), QByteArray("100000\t200000\r"));
+}
+
+void GridTest::keepsTheCurrentCellWhenTheGridGetsShorter_data()
+{
+    QTest::addColumn<bool>("findBar");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("find bar, last row") << true << "<End>";
+    QTest::newRow("find bar, a row near the top") << true << "<Down11>";
+    QTest::newRow("window made smaller, last row") << false << "<End>";
+}
+
+// What the user types next goes into the cell that was current, and the
+// grid shows it.
+void GridTest::keepsTheCurrentCellWhenTheGridGetsShorter()
+{
+    QFETCH(bool, findBar);
+    QFETCH(QString, to);
+    Start();
+    Load({LargeFile(300)});
+    QTableView* grid = Grid();
+    grid->setFocus();
+    if (to == QLatin1String("<End>"))
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    else
+        for (int step = 0; step < 11; ++step)
+            QTest::keyClick(grid, Qt::Key_Down);
+    const QString current = grid->currentIndex().data().toString();
+    const int row = grid->model()->headerData(grid->currentIndex().row(), Qt::Vertical).toInt();
+    QByteArrayList fields{QByteArray::number(row), QByteArray::number(row * 2)};
+    fields[grid->currentIndex().column()] = "x";
+    if (findBar) {
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        window_->resize(window_->width(), window_->height() - 100);
+    }
+    QTRY_COMPARE(grid->currentIndex().data().toString(), current);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
+    grid->setFocus();
+    Type(QStringLiteral("x<Enter>"));
+    dialogs_->files.push_back({folder_->filePath("result.txt")});
+    Trigger("acSaveVeri");
+    const QList<QByteArray> lines = ReadFile(folder_->filePath("result.txt")).split('\n');
+    QCOMPARE(lines.value(row), fields.join('\t') + '\r');
 }
 
 void GridTest::dragsRowsAnywhereInALargeTable()
