@@ -4,6 +4,7 @@
 #include "MergedTableModel.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -49,6 +50,22 @@ void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
     const QPalette::ColorRole role = cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
     DrawCellText(*painter, cell.rect, text, cell.palette.color(ColourGroup(cell.state), role));
+}
+
+// Undo and redo keys reach the table's commands, which take the editor's
+// text first: the editor's own history would hold only the last keystroke,
+// as each one writes the cell and the cell's text back into the editor.
+bool TCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void TCellDelegate::CommitEditor()

@@ -48,6 +48,8 @@ TColumnSourcesWindow::TColumnSourcesWindow(std::vector<std::string> fileNames, q
     grid->horizontalHeader()->setDefaultSectionSize(90);
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->setWordWrap(false);
+    // Tab goes on to the warnings, which a keyboard user must reach too.
+    grid->setTabKeyNavigation(false);
     auto* list = new QListWidget(this);
     list->setObjectName(QStringLiteral("lbNearMatches"));
     list->addItems(warnings.isEmpty() ? QStringList{QStringLiteral("No titles that almost match.")} : warnings);

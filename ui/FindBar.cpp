@@ -30,6 +30,10 @@ TFindBar::TFindBar(QWidget* parent)
     edFind_->setClearButtonEnabled(true);
     cbMatchCase_->setObjectName(QStringLiteral("cbMatchCase"));
     cbWholeCell_->setObjectName(QStringLiteral("cbWholeCell"));
+    // Alt+C and Alt+W toggle them and leave the keys in the text field, so
+    // that Enter still searches.
+    for (QCheckBox* option : {cbMatchCase_, cbWholeCell_})
+        option->setFocusPolicy(Qt::NoFocus);
     QToolButton* next = Button(*this, "btFindNext", QStringLiteral("Next"), QStringLiteral("Next match (F3)"));
     QToolButton* previous =
         Button(*this, "btFindPrevious", QStringLiteral("Previous"), QStringLiteral("Previous match (Shift+F3)"));

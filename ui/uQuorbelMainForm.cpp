@@ -107,6 +107,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     CreateFind();
     connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
             [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
+    KeepTheKeys();
     CreateFileDialogs();
     FormCreate();
 }
@@ -510,6 +511,7 @@ void TfrmQuorbelMainForm::acColumnSourcesExecute()
     auto* window = new TColumnSourcesWindow(std::move(fileNames), std::move(sources), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::WindowModal);
+    connect(window, &QDialog::finished, this, &TfrmQuorbelMainForm::RegainFocus);
     window->show();
     window->raise();
     window->activateWindow();
@@ -581,6 +583,22 @@ void TfrmQuorbelMainForm::RunCommand(const std::function<void()>& command)
         ShowError(error.what());
     }
     RegainFocus();
+}
+
+// A cell editor closed while a menu had the keys leaves the window nothing
+// to give them back to when the menu closes; then the grid takes them.
+void TfrmQuorbelMainForm::KeepTheKeys()
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now || !old || !isAncestorOf(old))
+            return;
+        // Only where the window itself has lost track: another program may
+        // be active, and keeps the keys.
+        QTimer::singleShot(0, this, [this] {
+            if (!QApplication::focusWidget() && (!focusWidget() || focusWidget() == menuBar()))
+                sgMergedSummary->setFocus(Qt::OtherFocusReason);
+        });
+    });
 }
 
 // Where no window manager hands the focus back once a dialog closes, the

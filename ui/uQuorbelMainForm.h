@@ -89,6 +89,7 @@ private:
     bool Confirm(const QString& question);
     void RunCommand(const std::function<void()>& command);
     void RegainFocus();
+    void KeepTheKeys();
     void ShowError(std::string_view message);
 
     std::unique_ptr<TUserDialogs> dialogs_;

@@ -90,8 +90,11 @@ void ColumnSourcesTest::takesTheKeyboardUntilClosed()
     QVERIFY(window->isModal());
     QTRY_VERIFY(window->isActiveWindow());
     QTRY_VERIFY(window->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lbNearMatches"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!window_->findChild<QDialog*>(QStringLiteral("frmColumnSources")));
+    QTRY_VERIFY(window_->isActiveWindow());
 }
 
 QTEST_MAIN(ColumnSourcesTest)

@@ -2,7 +2,8 @@
 #include "WindowFixture.h"
 
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 
@@ -14,6 +15,9 @@ private slots:
     void copiesSelectedRangeAsTabSeparatedText();
     void undoesAndRedoesEveryKindOfChange_data();
     void undoesAndRedoesEveryKindOfChange();
+    void undoKeysInAnOpenEditorUndoTheTable_data();
+    void undoKeysInAnOpenEditorUndoTheTable();
+    void givesTheKeysBackToTheGridAfterAMenuClosedTheEditor();
     void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data();
     void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut();
 
@@ -104,6 +108,51 @@ void EditTest::undoesAndRedoesEveryKindOfChange()
     QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(Grid(), Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
     QCOMPARE(Snapshot(), changed);
+}
+
+void EditTest::undoKeysInAnOpenEditorUndoTheTable_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("undone");
+    QTest::newRow("what was typed in it") << "<F2>xy" << "A,B,C|1:1,2,3|2:4,5,6";
+    QTest::newRow("nothing typed: the step before") << "zz<Enter><F2>" << "A,B,C|1:1,2,3|2:4,5,6";
+}
+
+// The editor's own undo would take back one keystroke at most.
+void EditTest::undoKeysInAnOpenEditorUndoTheTable()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, undone);
+    Start();
+    Load({WriteFile("table.txt", "A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n")});
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Right);
+    Type(typed);
+    const QString changed = Snapshot();
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), undone);
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), changed);
+}
+
+void EditTest::givesTheKeysBackToTheGridAfterAMenuClosedTheEditor()
+{
+    Start();
+    Load({WriteFile("table.txt", "A\tB\r\n1\t2\r\n")});
+    Grid()->setFocus();
+    Type(QStringLiteral("<F2>x"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    if (QApplication::focusWidget() != Grid())  // the menu bar may keep the keys for one more Esc
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(), Qt::Key_Escape);
+    // Whether the window is active again is the window system's business.
+    QTRY_COMPARE(window_->focusWidget(), Grid());
+    QCOMPARE(Snapshot(), QStringLiteral("A,B|1:1x,2"));
 }
 
 void EditTest::pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data()

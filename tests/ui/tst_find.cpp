@@ -69,8 +69,10 @@ void FindTest::findsInViewOrderAcrossFilesEditsAndMoves()
     QVERIFY(wanted->isVisible());
 
     auto* matchCase = window_->findChild<QCheckBox*>(QStringLiteral("cbMatchCase"));
-    QTest::keyClick(Grid(), Qt::Key_C, Qt::AltModifier);
+    wanted->setFocus();
+    QTest::keyClick(wanted, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!matchCase->isChecked());
+    QVERIFY(wanted->hasFocus());
     QTest::keyClick(Grid(), Qt::Key_W, Qt::AltModifier);
     QTRY_VERIFY(!window_->findChild<QCheckBox*>(QStringLiteral("cbWholeCell"))->isChecked());
 }
