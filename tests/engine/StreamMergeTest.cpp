@@ -198,6 +198,27 @@ TEST_F(MergePaths, AgreeAcrossThePieceEdges)
     ExpectSameBytes({xs(600 * kib + 1) + "\t" + xs(16 * kib) + "\n" + rows});
 }
 
+// The copy lists a line's separators a few thousand at a time; a line with
+// more fields than that forgets those past the titles, and the lines around
+// it go on from where it ends, whatever their line ends.
+TEST_F(MergePaths, AgreeOnLinesOfThousandsOfFields)
+{
+    const auto line = [](std::size_t fields, const std::string& lineEnd) {
+        std::string text = "1";
+        for (std::size_t k = 1; k < fields; ++k)
+            text += "\t" + std::to_string(k % 100);
+        return text + lineEnd;
+    };
+    for (const std::size_t fields : {4090, 4101, 4200, 9000, 20000}) {
+        for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+            std::string rows;
+            for (int k = 0; k < 3; ++k)
+                rows += line(fields, lineEnd) + "4\t5\t6" + lineEnd + line(fields + k, lineEnd);
+            ExpectSameBytes({"A\tB\tC\n1\t2\t3\n", "C\tA\tB" + std::string(lineEnd) + rows});
+        }
+    }
+}
+
 TEST_F(MergePaths, AgreeOnRandomFiles)
 {
     std::mt19937 random(3);
