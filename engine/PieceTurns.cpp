@@ -19,8 +19,10 @@ TPieceBuffer& TPieceTurns::FreeBuffer(std::span<TPieceBuffer> buffers, std::size
 void TPieceTurns::Finish(std::size_t piece, TPieceBuffer& buffer)
 {
     std::unique_lock lock(mutex_);
-    if (failed_ < piece)
-        return buffer.bytes.Clear();
+    if (failed_ < piece) {
+        buffer.bytes.Clear();
+        return;
+    }
     buffer.waiting = true;
     waiting_.emplace(piece, &buffer);
     if (held_ || next_ != piece)

@@ -282,8 +282,8 @@ inline std::size_t PlaceLines(const TRowLayout& layout, const char* in, std::siz
     return next;
 }
 
-// Whether every line of the block fits what is left of the output, and
-// none starts a line at the stop: then no line needs to be asked.
+// Whether every line of the block fits what is left of the output and the
+// line after each starts before the stop: then no line needs to be asked.
 inline bool BlockFits(const TRowLayout& layout, const char* in, std::size_t stop, const char* outEnd,
                       const TSeparatorLists& lists, const TCopied& copied)
 {
