@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t kSmallestPiece = std::size_t{16} << 10;
 constexpr std::size_t kLargestPiece = std::size_t{256} << 10;
+// What the last read up to where the caller plans to read takes beyond it:
+// enough to finish the line there in most files, without another read.
+constexpr std::size_t kPastPlan = std::size_t{4} << 10;
 
 // The first CR or LF in [from, to), or `to`.
 const char* FindLineBreak(const char* from, const char* to)
@@ -69,16 +72,20 @@ void TLineReader::MakeRoom(std::size_t size)
 
 void TLineReader::ReadMore()
 {
-    const std::size_t size =
-        done_ < readTo_ ? static_cast<std::size_t>(std::min<std::uint64_t>(kLargestPiece, readTo_ - done_)) : pieceSize_;
+    const std::uint64_t planned = done_ < readTo_ ? readTo_ - done_ : 0;
+    std::size_t size = pieceSize_;
+    if (planned > kLargestPiece + kPastPlan)
+        size = kLargestPiece;
+    else if (planned > 0)
+        size = static_cast<std::size_t>(planned) + kPastPlan;
+    else
+        pieceSize_ = std::min(pieceSize_ * 2, kLargestPiece);
     MakeRoom(size);
     const std::size_t got = file_->ReadSome(buffer_.get() + end_, size);
     end_ += got;
     done_ += got;
     atEnd_ = got == 0;
     std::memset(buffer_.get() + end_, 0, kCopyInSlack);
-    if (size == pieceSize_)
-        pieceSize_ = std::min(pieceSize_ * 2, kLargestPiece);
 }
 
 // Looks at each byte once however many pieces a line spans.

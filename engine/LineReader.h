@@ -15,11 +15,11 @@ namespace quorbel {
 // Reads a file from a given place on, piece by piece, for a caller that takes
 // whole lines from the front of what is unread, one at a time or as many as a
 // piece holds. Lines are cut exactly as TTextFile cuts them. Up to where the
-// caller plans to read, the pieces have a size that a core's cache keeps;
-// from there on they start small, so that finishing a line, or reading only
-// the first line of a file, costs little more than that line, and grow. A
-// line longer than the buffer grows it. The buffer is kept from one file to
-// the next.
+// caller plans to read, the pieces have a size that a core's cache keeps,
+// and the last of them reaches a few kilobytes past; from there on they
+// start small, so that finishing a line, or reading only the first line of
+// a file, costs little more than that line, and grow. A line longer than the
+// buffer grows it. The buffer is kept from one file to the next.
 class TLineReader {
 public:
     TLineReader() = default;

@@ -59,6 +59,10 @@ public:
     void Flush();
     // Flushes, then writes `bytes` from where they stand.
     void WriteThrough(std::string_view bytes);
+    // The bytes not yet written, for a caller that writes them elsewhere and
+    // then clears them.
+    std::string_view Pending() const { return {pending_.get(), used_}; }
+    void Clear() { used_ = 0; }
 
 private:
     static constexpr std::size_t kCapacity = std::size_t{1} << 20;

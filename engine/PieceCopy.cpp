@@ -2,13 +2,11 @@
 
 #include "Errors.h"
 #include "LineReader.h"
+#include "PieceTurns.h"
 #include "RowCopier.h"
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -57,79 +55,37 @@ void ExpectUnchanged(const TLineReader& reader, const TFilePlan& plan)
         throw EFileChanged(plan.name);
 }
 
-// Unwinds a worker whose piece comes after one that failed.
-struct TStopped {};
-
-// Whose turn it is to write, by piece number, and the first piece that
-// failed.
-class TTurns {
-public:
-    // Waits until the pieces before `piece` are written.
-    void Await(std::size_t piece)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return current_ == piece || failed_ < piece; });
-        if (failed_ < piece)
-            throw TStopped();
-    }
-    void Pass(std::size_t piece)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            current_ = piece + 1;
-        }
-        changed_.notify_all();
-    }
-    void Fail(std::size_t piece, std::exception_ptr failure)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            if (piece < failed_) {
-                failed_ = piece;
-                failure_ = std::move(failure);
-            }
-        }
-        changed_.notify_all();
-    }
-    bool FailedBefore(std::size_t piece)
-    {
-        const std::lock_guard lock(mutex_);
-        return failed_ < piece;
-    }
-    // Once every worker has stopped.
-    void RethrowFailure() const
-    {
-        if (failure_)
-            std::rethrow_exception(failure_);
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t current_ = 0;
-    std::size_t failed_ = SIZE_MAX;
-    std::exception_ptr failure_;
-};
+// Two buffers a core: one to cut into while the other's output waits for
+// its turn.
+constexpr std::size_t kBuffersPerWorker = 2;
 
 class TPieceCopy {
 public:
     TPieceCopy(const std::vector<TFilePlan>& plans, std::size_t width, TOutputBuffer& output)
-        : plans_(plans), width_(width), output_(output), pieces_(Pieces(plans))
+        : plans_(plans), width_(width), pieces_(Pieces(plans)), turns_(output)
     {
     }
 
     void Run(const TPieceProgress& progress)
     {
         const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
+        const std::size_t workers = std::clamp<std::size_t>(pieces_.size(), 1, cores);
+        // Made before any core starts and kept until all have stopped: a
+        // core's waiting output may be written by another after it stopped.
+        std::vector<std::unique_ptr<TWorker>> states;
+        for (std::size_t i = 0; i < workers; ++i)
+            states.push_back(std::make_unique<TWorker>(turns_));
         std::vector<std::thread> helpers;
-        helpers.reserve(cores);
+        helpers.reserve(workers);
         try {
-            while (helpers.size() + 1 < std::min<std::size_t>(cores, pieces_.size()))
-                helpers.emplace_back([this] { Work({}); });
+            while (helpers.size() + 1 < workers) {
+                TWorker& worker = *states[helpers.size() + 1];
+                helpers.emplace_back([this, &worker] { Work(worker, {}); });
+            }
         } catch (const std::system_error&) {
             // Fewer cores then.
         }
-        Work(progress);
+        Work(*states[0], progress);
         for (std::thread& helper : helpers)
             helper.join();
         turns_.RethrowFailure();
@@ -138,43 +94,55 @@ public:
 private:
     // What one core keeps from piece to piece.
     struct TWorker {
-        explicit TWorker(TPieceCopy& copy)
-            : output([this, &copy](std::string_view bytes) {
-                  copy.turns_.Await(piece);
-                  copy.output_.WriteThrough(bytes);
-              })
+        explicit TWorker(TPieceTurns& turns)
         {
+            // A piece's output that outgrows its buffer is written as it
+            // comes, in the piece's turn.
+            const auto writeInTurn = [this, &turns](std::string_view bytes) {
+                TakeTurn(turns);
+                turns.Write(bytes);
+            };
+            for (std::size_t i = 0; i < kBuffersPerWorker; ++i)
+                buffers.emplace_back(writeInTurn);
+        }
+
+        void TakeTurn(TPieceTurns& turns)
+        {
+            if (!holdsTurn)
+                turns.Take(piece);
+            holdsTurn = true;
         }
 
         std::size_t piece = 0;
+        bool holdsTurn = false;
+        std::vector<TPieceBuffer> buffers;
         TLineReader reader;
-        TOutputBuffer output;
         std::unique_ptr<TRowCopier> copier;
         std::size_t copierFile = SIZE_MAX;
     };
 
     // Takes the next piece until none is left or one before it failed.
     // Throws nothing, so that every helper is joined.
-    void Work(const TPieceProgress& progress)
+    void Work(TWorker& worker, const TPieceProgress& progress)
     {
         std::size_t index = 0;
         try {
-            TWorker worker(*this);
             while ((index = next_.fetch_add(1)) < pieces_.size() && !turns_.FailedBefore(index)) {
                 worker.piece = index;
+                worker.holdsTurn = false;
                 const TPiece& piece = pieces_[index];
-                CopyPiece(piece, worker);
+                CopyPiece(piece, worker, turns_.FreeBuffer(worker.buffers, index));
                 if (progress)
                     progress(piece.file, std::min(piece.end, static_cast<std::uint64_t>(plans_[piece.file].state.size)));
             }
-        } catch (const TStopped&) {
+        } catch (const EPieceStopped&) {
             // A piece before this one failed; its failure is the one raised.
         } catch (...) {
             turns_.Fail(index, std::current_exception());
         }
     }
 
-    void CopyPiece(const TPiece& piece, TWorker& worker)
+    void CopyPiece(const TPiece& piece, TWorker& worker, TPieceBuffer& buffer)
     {
         const TFilePlan& plan = plans_[piece.file];
         if (worker.copierFile != piece.file) {
@@ -190,23 +158,30 @@ private:
         if (piece.begin == 0) {
             if (!reader.NextLine(titleLine) || std::hash<std::string_view>()(titleLine) != plan.titleLineHash)
                 throw EFileChanged(plan.name);
-            worker.copier->Copy(reader, worker.output, piece.end);
+            worker.copier->Copy(reader, buffer.bytes, piece.end);
         } else if (reader.SkipLine(piece.end)) {
-            worker.copier->Copy(reader, worker.output, piece.end);
+            worker.copier->Copy(reader, buffer.bytes, piece.end);
         }
-        worker.output.Flush();
-        turns_.Await(worker.piece);
-        if (piece.end == kToTheEnd)
+        // A file is checked once every piece before its last is written, so
+        // that a change while any of them was read shows.
+        if (piece.end == kToTheEnd) {
+            worker.TakeTurn(turns_);
             ExpectUnchanged(reader, plan);
-        turns_.Pass(worker.piece);
+        }
+        if (worker.holdsTurn) {
+            buffer.bytes.Flush();
+            worker.holdsTurn = false;
+            turns_.End(worker.piece);
+        } else {
+            turns_.Finish(worker.piece, buffer);
+        }
     }
 
     const std::vector<TFilePlan>& plans_;
     const std::size_t width_;
-    TOutputBuffer& output_;
     const std::vector<TPiece> pieces_;
     std::atomic<std::size_t> next_ = 0;
-    TTurns turns_;
+    TPieceTurns turns_;
 };
 
 }  // namespace

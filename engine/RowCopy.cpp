@@ -30,8 +30,8 @@ std::vector<TCopyBuild> CopyBuilds()
 #ifdef QUORBEL_X86_COPIES
     __builtin_cpu_init();
     const bool bitInstructions = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-    if (bitInstructions && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-        && __builtin_cpu_supports("avx512vbmi2"))
+    if (bitInstructions && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx512f")
+        && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2"))
         builds.push_back({"AVX-512", &CopyLinesAvx512});
     if (bitInstructions && __builtin_cpu_supports("avx2"))
         builds.push_back({"AVX2", &CopyLinesAvx2});

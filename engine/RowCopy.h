@@ -56,10 +56,11 @@ struct TCopied {
     bool outputFull;     // stopped at a line that did not fit, else at the input's end
 };
 
-// The copy lists the separators of the lines it cuts and starts the list
-// again after this many, so it needs room for these many entries.
-constexpr std::size_t kSeparatorListMove = 1024;
-constexpr std::size_t SeparatorListSize(const TRowLayout& layout) { return kSeparatorListMove + layout.titles + 2 + 128; }
+// The copy lists the separators of the lines it cuts about this many at a
+// time, and the line ends among them, and needs room for both lists.
+constexpr std::size_t kSeparatorBlock = 4096;
+constexpr std::size_t SeparatorListHalf(const TRowLayout& layout) { return kSeparatorBlock + layout.titles + 2 + 128; }
+constexpr std::size_t SeparatorListSize(const TRowLayout& layout) { return 2 * SeparatorListHalf(layout); }
 
 // The most input one copy takes: it counts its bytes in 32 bits.
 constexpr std::size_t kLargestCopy = std::size_t{1} << 30;

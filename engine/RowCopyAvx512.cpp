@@ -1,5 +1,5 @@
-// The line copy for processors with AVX-512 (F, BW and VBMI2), BMI and
-// POPCNT: 64 bytes compared at once, straight into bit masks, and the
+// The line copy for processors with AVX-512 (F, BW and VBMI2), BMI, BMI2
+// and POPCNT: 64 bytes compared at once, straight into bit masks, and the
 // positions of all separators of 64 bytes gathered by one compress. Built
 // with those instructions allowed, so it must be called only where they
 // exist.
@@ -39,14 +39,24 @@ void AddSeparators(std::uint64_t bits, std::uint32_t after, std::uint32_t* at)
     __m512i packed = _mm512_maskz_compress_epi8(_cvtu64_mask64(bits), bitNumbers);
     const __m512i offset = _mm512_set1_epi32(static_cast<int>(after));
     const unsigned found = Popcount(bits);
-    for (unsigned i = 0; i < found; i += 16, at += 16) {
+    // The first sixteen are written whether there are any, so that a word
+    // with no line end costs no branch.
+    unsigned i = 0;
+    do {
         // The masked forms, as GCC 12 warns of the undefined lanes of the others.
         const __m512i widened = _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm512_maskz_extracti32x4_epi32(0xF, packed, 0));
         _mm512_storeu_si512(at, _mm512_add_epi32(widened, offset));
         packed = _mm512_maskz_alignr_epi32(0xFFFF, packed, packed, 4);
-    }
+        i += 16;
+        at += 16;
+    } while (i < found);
 }
 
+// The line ends' places among the separators gathered by one bit extract.
+void AddLineEnds(std::uint64_t lineEnds, std::uint64_t all, std::uint32_t first, std::uint32_t* at)
+{
+    AddSeparators(_pext_u64(lineEnds, all), first, at);
+}
 
 }  // namespace
 

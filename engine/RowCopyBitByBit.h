@@ -11,3 +11,11 @@ inline void AddSeparators(std::uint64_t bits, std::uint32_t after, std::uint32_t
         }
     }
 }
+
+// The line ends' places among the separators, one line end at a time: there
+// are rarely more than one or two in a word.
+inline void AddLineEnds(std::uint64_t lineEnds, std::uint64_t all, std::uint32_t first, std::uint32_t* at)
+{
+    for (; lineEnds != 0; lineEnds &= lineEnds - 1)
+        *at++ = first + Popcount(all & BelowBit(Ctz(lineEnds)));
+}

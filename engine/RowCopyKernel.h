@@ -24,6 +24,10 @@ unsigned Popcount(std::uint64_t bits);
 // Writes `after` plus the number of each bit set, in order, to `at` and may
 // write up to 64 entries past them.
 void AddSeparators(std::uint64_t bits, std::uint32_t after, std::uint32_t* at);
+// Writes, for each line end among the separators `all` of a word, `first`
+// plus the number of separators before it, in order, to `at`; may write up
+// to 64 entries past them.
+void AddLineEnds(std::uint64_t lineEnds, std::uint64_t all, std::uint32_t first, std::uint32_t* at);
 
 void Move16(char* out, const char* in) { std::memcpy(out, in, 16); }
 
@@ -212,48 +216,113 @@ inline char* MappedLine(const TRowLayout& layout, const char* in, const std::uin
 // The list of separators holds, for every separator met, the offset of the
 // byte after it from `in`; a line's list starts with the offset of the line
 // itself, which is the entry of the separator before it. So the fields of a
-// line are between consecutive entries, and a line end's place in the list
-// is counted from the bits of its word. Once the list runs long it is moved
-// back to the front; a line's separators past its titles are forgotten.
+// line are between consecutive entries. The copy goes a block at a time: it
+// lists the separators of as many words as a block holds, and the places in
+// that list of the line ends among them, then places the fields of the
+// lines that ended. Each of the two runs in a tight loop of its own, which
+// is faster than taking each line as its end turns up.
+struct TSeparatorLists {
+    std::uint32_t* separators;
+    std::size_t count;
+    std::uint32_t* lineEnds;
+    std::size_t lineEndCount;
+};
+
+// Lists the separators of the words from `word` on until the input ends or
+// the list holds `limit` entries; returns the first word not looked at.
+inline const char* ListBlock(TWordReader& reader, const char* in, const char* word, const char* inEnd,
+                             std::size_t limit, TSeparatorLists& lists)
+{
+    lists.lineEndCount = 0;
+    for (; word < inEnd && lists.count < limit; word += 64) {
+        const auto [tab, lineEnds, all] = reader.Read(word, inEnd);
+        AddSeparators(all, static_cast<std::uint32_t>(word - in) + 1, lists.separators + lists.count);
+        AddLineEnds(lineEnds, all, static_cast<std::uint32_t>(lists.count), lists.lineEnds + lists.lineEndCount);
+        lists.lineEndCount += Popcount(lineEnds);
+        lists.count += Popcount(all);
+    }
+    return word;
+}
+
+// Places the lines whose ends are listed from `next` on, each ended by line
+// end entry k and starting at entry `lineFirst`; when `checked`, stops at a
+// line that does not fit or that reaches the stop. Returns the first line
+// end not taken. Works on copies of what it changes, which stores through
+// the output would otherwise make the compiler read again and again.
+template <bool checked>
+inline std::size_t PlaceLines(const TRowLayout& layout, const char* in, std::size_t stop, char* outEnd,
+                              const TSeparatorLists& lists, std::size_t next, std::size_t& lineFirst,
+                              TCopied& copied)
+{
+    const std::uint32_t* const separators = lists.separators;
+    const std::size_t taken = next;
+    std::size_t first = lineFirst;
+    const char* lineStart = copied.in;
+    char* out = copied.out;
+    for (; next < lists.lineEndCount; ++next) {
+        const std::size_t endEntry = lists.lineEnds[next];
+        const char* lineEnd = in + separators[endEntry] - 1;
+        if (checked && !Fits(out, outEnd, static_cast<std::size_t>(lineEnd - lineStart), layout)) {
+            copied.outputFull = true;
+            break;
+        }
+        out = MappedLine(layout, in, separators + first, endEntry - first, out);
+        const bool crLf = EndsInCrLf(lineEnd);
+        lineStart = lineEnd + 1 + crLf;
+        first = endEntry + crLf;
+        if (checked && static_cast<std::size_t>(lineStart - in) >= stop) {
+            ++next;
+            break;
+        }
+    }
+    lineFirst = first;
+    copied.in = lineStart;
+    copied.out = out;
+    copied.lines += next - taken;
+    return next;
+}
+
+// Whether every line of the block fits what is left of the output and the
+// line after each starts before the stop: then no line needs to be asked.
+inline bool BlockFits(const TRowLayout& layout, const char* in, std::size_t stop, const char* outEnd,
+                      const TSeparatorLists& lists, const TCopied& copied)
+{
+    const char* lastEnd = in + lists.separators[lists.lineEnds[lists.lineEndCount - 1]] - 1;
+    const auto room = static_cast<std::size_t>(outEnd - copied.out);
+    return room >= static_cast<std::size_t>(lastEnd - copied.in)
+                       + lists.lineEndCount * (layout.columns + layout.lineEndSize) + kCopyOutSlack
+           && static_cast<std::size_t>(lastEnd + 2 - in) < stop;
+}
+
 TCopied CopyMappedLines(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
-                        char* outEnd, std::uint32_t* list)
+                        char* outEnd, std::uint32_t* separatorList)
 {
     TCopied copied{in, out, 0, false};
     if (stop == 0)
         return copied;
     TWordReader reader;
     const std::size_t kept = layout.titles + 2;
-    list[0] = 0;
-    std::size_t count = 1;
+    const std::size_t limit = kSeparatorBlock + kept;
+    TSeparatorLists lists{separatorList, 1, separatorList + SeparatorListHalf(layout), 0};
+    lists.separators[0] = 0;
     std::size_t lineFirst = 0;
-    for (const char* word = in; word < inEnd; word += 64) {
-        if (lineFirst >= kSeparatorListMove) {
-            std::memmove(list, list + lineFirst, (count - lineFirst) * sizeof *list);
-            count -= lineFirst;
-            lineFirst = 0;
+    for (const char* word = in; word < inEnd;) {
+        word = ListBlock(reader, in, word, inEnd, limit, lists);
+        std::size_t next = 0;
+        if (lists.lineEndCount > 0 && BlockFits(layout, in, stop, outEnd, lists, copied))
+            next = PlaceLines<false>(layout, in, stop, outEnd, lists, next, lineFirst, copied);
+        next = PlaceLines<true>(layout, in, stop, outEnd, lists, next, lineFirst, copied);
+        if (copied.outputFull || static_cast<std::size_t>(copied.in - in) >= stop)
+            return copied;
+        if (lists.lineEndCount == 0 && lists.count >= limit) {
+            // A line of more separators than a block holds forgets those past its titles.
+            lists.count = lineFirst + kept;
+            continue;
         }
-        if (count - lineFirst > kept)
-            count = lineFirst + kept;
-        const auto [tab, lineEnds, all] = reader.Read(word, inEnd);
-        const std::size_t wordFirst = count;
-        AddSeparators(all, static_cast<std::uint32_t>(word - in) + 1, list + count);
-        count += Popcount(all);
-        for (std::uint64_t end = lineEnds; end != 0; end &= end - 1) {
-            const unsigned bit = Ctz(end);
-            const std::size_t endEntry = wordFirst + Popcount(all & BelowBit(bit));
-            const char* lineEnd = word + bit;
-            if (!Fits(copied.out, outEnd, static_cast<std::size_t>(lineEnd - copied.in), layout)) {
-                copied.outputFull = true;
-                return copied;
-            }
-            copied.out = MappedLine(layout, in, list + lineFirst, endEntry - lineFirst, copied.out);
-            ++copied.lines;
-            const bool crLf = EndsInCrLf(lineEnd);
-            copied.in = lineEnd + 1 + crLf;
-            if (static_cast<std::size_t>(copied.in - in) >= stop)
-                return copied;
-            lineFirst = endEntry + crLf;
-        }
+        // What the line not yet ended has listed moves to the front.
+        std::memmove(lists.separators, lists.separators + lineFirst, (lists.count - lineFirst) * sizeof(std::uint32_t));
+        lists.count -= lineFirst;
+        lineFirst = 0;
     }
     return copied;
 }

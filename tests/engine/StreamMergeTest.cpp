@@ -156,18 +156,20 @@ TEST_F(MergePaths, FailTheSameWay)
 }
 
 // The streaming merge cuts files into pieces of 512 KiB, which the cores
-// take in turns; a piece owns the lines that start in it. It reads in 256
-// KiB at a time up to its end, past it in smaller reads that finish its last
-// line. A line of 256 KiB or more, or one that does not fit the output
-// buffer of 1 MiB, is cut on its own.
+// take in turns; a piece owns the lines that start in it. It reads about 256
+// KiB at a time up to its end, the last read 4 KiB past it, and then in
+// smaller reads until its last line ends. A line of 256 KiB or more, or one
+// that does not fit the output buffer of 1 MiB, is cut on its own.
 TEST_F(MergePaths, AgreeAcrossThePieceEdges)
 {
     const std::size_t kib = 1024;
     const auto xs = [](std::size_t count) { return std::string(count, 'x'); };
     // Rows of one field whose line end starts `shift` bytes from the end of
-    // each of the first pieces, and from the middle of it.
+    // each of the first pieces, from the middle of it, and from the ends of
+    // the reads that reach past it.
     const auto rowsEndingAtEdges = [&](std::string text, long shift, const std::string& lineEnd) {
-        for (const std::size_t edge : {256 * kib, 512 * kib, 768 * kib, 1024 * kib, 1536 * kib}) {
+        for (const std::size_t edge : {256 * kib, 260 * kib, 512 * kib, 516 * kib, 768 * kib, 772 * kib, 1024 * kib,
+                                       1028 * kib, 1536 * kib}) {
             text += xs(edge + shift - text.size()) + lineEnd;
             text += "1\t2" + lineEnd;
         }
@@ -196,6 +198,27 @@ TEST_F(MergePaths, AgreeAcrossThePieceEdges)
         rows += xs(size) + "\t" + xs(size / 7) + "\n1\t2\t3\n";
     ExpectSameBytes({"A\tB\n" + rows, "B\tC\tA\n" + rows});
     ExpectSameBytes({xs(600 * kib + 1) + "\t" + xs(16 * kib) + "\n" + rows});
+}
+
+// The copy lists a line's separators a few thousand at a time; a line with
+// more fields than that forgets those past the titles, and the lines around
+// it go on from where it ends, whatever their line ends.
+TEST_F(MergePaths, AgreeOnLinesOfThousandsOfFields)
+{
+    const auto line = [](std::size_t fields, const std::string& lineEnd) {
+        std::string text = "1";
+        for (std::size_t k = 1; k < fields; ++k)
+            text += "\t" + std::to_string(k % 100);
+        return text + lineEnd;
+    };
+    for (const std::size_t fields : {4090, 4101, 4200, 9000, 20000}) {
+        for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+            std::string rows;
+            for (int k = 0; k < 3; ++k)
+                rows += line(fields, lineEnd) + "4\t5\t6" + lineEnd + line(fields + k, lineEnd);
+            ExpectSameBytes({"A\tB\tC\n1\t2\t3\n", "C\tA\tB" + std::string(lineEnd) + rows});
+        }
+    }
 }
 
 TEST_F(MergePaths, AgreeOnRandomFiles)
