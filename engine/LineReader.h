@@ -58,6 +58,10 @@ public:
     const TInputFile& File() const { return *file_; }
 
 private:
+    // Not a TByteBuffer: this buffer holds a piece or one long line, a few
+    // megabytes that move down within it after every line taken, and needs
+    // kCopyInSlack bytes behind it rather than kReadPadding; the heap serves
+    // that better than pages mapped from the system.
     struct FreeBytes {
         void operator()(char* bytes) const { std::free(bytes); }
     };
