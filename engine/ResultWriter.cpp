@@ -2,6 +2,7 @@
 
 #include "MappedRow.h"
 #include "RowReader.h"
+#include "Titles.h"
 
 namespace quorbel {
 
@@ -13,7 +14,10 @@ void WriteTable(const TMergedTable& table, TOutputBuffer& output)
             const TRowReader::TLineFields split = rows.LineFields();
             WriteMappedRow(*line, split.fields, split.fieldOfColumn, output);
         } else {
-            WriteCells(rows.Cells(r).subspan(1), output);
+            const std::span<const std::string_view> cells = rows.Cells(r).subspan(1);
+            if (r == 0)
+                output.Append(ByteOrderMarkBefore(cells.empty() ? std::string_view() : cells.front()));
+            WriteCells(cells, output);
         }
     }
     output.Flush();

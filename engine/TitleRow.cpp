@@ -40,6 +40,7 @@ std::vector<std::int32_t> TTitleRow::Append(std::vector<std::string> titles, boo
 void TTitleRow::Write(TOutputBuffer& output, std::string_view lineEnd) const
 {
     const std::vector<std::string_view> titles(titles_.begin() + 1, titles_.end());
+    output.Append(ByteOrderMarkBefore(titles.empty() ? std::string_view() : titles.front()));
     WriteCells(titles, output, lineEnd);
 }
 

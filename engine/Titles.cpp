@@ -59,13 +59,19 @@ void MarkCopies(std::vector<std::string>& titles, std::size_t titleBytes, const 
     }
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
+
+std::string_view ByteOrderMarkBefore(std::string_view firstTitle)
+{
+    return firstTitle.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
+}
 
 std::vector<std::string_view> TitleFields(std::string_view titleLine)
 {
     // An export "in UTF-8 with BOM" starts with the mark, which would make its
     // first title differ from the same title of any other file.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (titleLine.starts_with(kByteOrderMark))
         titleLine.remove_prefix(kByteOrderMark.size());
     if (titleLine.empty())

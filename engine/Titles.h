@@ -14,6 +14,12 @@ namespace quorbel {
 // error: there is nothing to merge by.
 std::vector<std::string_view> TitleFields(std::string_view titleLine);
 
+// What a written title line starts with: nothing, or, where the first title
+// itself begins with a byte-order mark, one mark more, which reading the
+// result again takes off as its encoding mark, so that the title comes back
+// whole.
+std::string_view ByteOrderMarkBefore(std::string_view firstTitle);
+
 // Names empty titles "Empty column N" and marks each title that repeats an
 // earlier one (letter case ignored) with " (Copy)", once for every earlier
 // title it equals at that point, exactly as comparing every pair in order

@@ -1,6 +1,7 @@
 #include "Errors.h"
 #include "FailingCalls.h"
 #include "FakeMemory.h"
+#include "ResultWriter.h"
 #include "TableFixture.h"
 
 #include <sys/stat.h>
@@ -95,6 +96,19 @@ TEST_F(TableTest, AByteOrderMarkIsNoPartOfTheFirstTitle)
     Load({"id\tv\n1\t2\n", "\xEF\xBB\xBFID\n3\n", "\xEF\xBB\xBF\xEF\xBB\xBFv\n4\n"});
     EXPECT_EQ(Rows(), (Grid{{"", "ID", "v", "\xEF\xBB\xBFv"}, {"1", "1", "2", ""}, {"2", "3", "", ""},
                             {"3", "", "", "4"}}));
+}
+
+// A first title that itself opens with the mark keeps it when the result
+// is read again: the writer puts one more mark in front.
+TEST_F(TableTest, AFirstTitleOpeningWithAByteOrderMarkComesBackWhole)
+{
+    Load({"\xEF\xBB\xBF\xEF\xBB\xBFv\tw\n4\t5\n"});
+    const std::string written = folder.Path("written.txt");
+    quorbel::WriteResult(table, written);
+    EXPECT_EQ(TTempFolder::Read(written), "\xEF\xBB\xBF\xEF\xBB\xBFv\tw\r\n4\t5\r\n");
+    quorbel::TMergedTable readBack;
+    quorbel::LoadFiles(readBack, {written});
+    EXPECT_EQ(readBack.Cell(1, 0), "\xEF\xBB\xBFv");
 }
 
 TEST_F(TableTest, NulBytesAreKeptAndEndNothing)

@@ -122,6 +122,7 @@ const std::vector<std::vector<std::string>> kMerges = {
     {"Temp\tTemp \n1\t2\n", "temp \n3\n"},
     {"Température\n1\n", "TEMPÉRATURE\tÄnderung\n2\t3\n", "änderung\n4\n"},
     {"\xEF\xBB\xBFid\tv\n1\t2\n", "id\n3\n"},
+    {"\xEF\xBB\xBF\xEF\xBB\xBFid\tv\n1\t2\n"},
     {"x\n1"},
 };
 
