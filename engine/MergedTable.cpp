@@ -64,11 +64,11 @@ void TMergedTable::AddColumns(Index count)
     }
 }
 
-const std::string* TMergedTable::EditedCell(Index r, ColumnId column) const
+const std::string* TMergedTable::EditedCell(const TRowRef& row, ColumnId column) const
 {
     if (editedCells_.empty())
         return nullptr;
-    const auto found = editedCells_.find(CellKey(r, column));
+    const auto found = editedCells_.find({row.Key(), column});
     return found == editedCells_.end() ? nullptr : &found->second;
 }
 
@@ -98,11 +98,13 @@ std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, s
 
 std::string_view TMergedTable::DataCell(Index r, ColumnId column, std::string& label) const
 {
-    if (const std::string* edited = EditedCell(r, column))
+    // Finding a row among its runs is the costly part of a cell's look-up.
+    const TRowRef row = Row(r);
+    if (const std::string* edited = EditedCell(row, column))
         return *edited;
-    if (emptied_.Has(RowKey(r), column))
+    if (emptied_.Has(row.Key(), column))
         return {};
-    return LoadedCell(Row(r), column, label);
+    return LoadedCell(row, column, label);
 }
 
 std::string_view TMergedTable::CellView(Index c, Index r, std::string& label) const
@@ -153,7 +155,7 @@ std::optional<std::string> TMergedTable::WrittenCell(Index c, Index r) const
     const ColumnId column = columns_[static_cast<std::size_t>(c)];
     if (r == 0)
         return titles_[column];
-    if (const std::string* edited = EditedCell(r, column))
+    if (const std::string* edited = EditedCell(Row(r), column))
         return *edited;
     return std::nullopt;
 }

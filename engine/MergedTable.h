@@ -139,7 +139,7 @@ private:
     TRowRef Row(Index r) const { return TRowRef(rows_.At(static_cast<std::uint64_t>(r - 1))); }
     std::uint64_t RowKey(Index r) const { return Row(r).Key(); }
     TCellKey CellKey(Index r, ColumnId column) const { return {RowKey(r), column}; }
-    const std::string* EditedCell(Index r, ColumnId column) const;
+    const std::string* EditedCell(const TRowRef& row, ColumnId column) const;
     // Views that may point into `label`, which holds a row label's digits.
     std::string_view Label(const TRowRef& row, std::string& label) const;
     std::string_view LoadedCell(const TRowRef& row, ColumnId column, std::string& label) const;

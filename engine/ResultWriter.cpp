@@ -16,8 +16,9 @@ void WriteTable(const TMergedTable& table, TOutputBuffer& output)
         } else {
             const std::span<const std::string_view> cells = rows.Cells(r).subspan(1);
             if (r == 0)
-                output.Append(ByteOrderMarkBefore(cells.empty() ? std::string_view() : cells.front()));
-            WriteCells(cells, output);
+                WriteTitleLine(cells, output);
+            else
+                WriteCells(cells, output);
         }
     }
     output.Flush();

@@ -23,7 +23,7 @@ std::span<const std::string_view> TRowReader::Cells(Index r)
     const bool anyEdits = !table_.editedCells_.empty();
     const bool anyEmptied = table_.emptied_.HasRow(row.Key());
     for (const TMergedTable::ColumnId column : table_.columns_) {
-        if (const std::string* edited = anyEdits ? table_.EditedCell(r, column) : nullptr) {
+        if (const std::string* edited = anyEdits ? table_.EditedCell(row, column) : nullptr) {
             cells_.push_back(*edited);
         } else if (anyEmptied && table_.emptied_.Has(row.Key(), column)) {
             cells_.emplace_back();

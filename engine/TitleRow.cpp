@@ -2,7 +2,6 @@
 
 #include "Errors.h"
 #include "LineReader.h"
-#include "MappedRow.h"
 #include "Titles.h"
 
 #include <algorithm>
@@ -40,8 +39,7 @@ std::vector<std::int32_t> TTitleRow::Append(std::vector<std::string> titles, boo
 void TTitleRow::Write(TOutputBuffer& output, std::string_view lineEnd) const
 {
     const std::vector<std::string_view> titles(titles_.begin() + 1, titles_.end());
-    output.Append(ByteOrderMarkBefore(titles.empty() ? std::string_view() : titles.front()));
-    WriteCells(titles, output, lineEnd);
+    WriteTitleLine(titles, output, lineEnd);
 }
 
 }  // namespace quorbel

@@ -1,6 +1,7 @@
 #include "Titles.h"
 
 #include "Errors.h"
+#include "MappedRow.h"
 #include "TitleIds.h"
 
 #include <algorithm>
@@ -63,9 +64,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::string_view ByteOrderMarkBefore(std::string_view firstTitle)
+void WriteTitleLine(std::span<const std::string_view> titles, TOutputBuffer& output, std::string_view lineEnd)
 {
-    return firstTitle.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
+    if (!titles.empty() && titles.front().starts_with(kByteOrderMark))
+        output.Append(kByteOrderMark);
+    WriteCells(titles, output, lineEnd);
 }
 
 std::vector<std::string_view> TitleFields(std::string_view titleLine)

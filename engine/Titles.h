@@ -2,7 +2,9 @@
 
 #include "ColumnFields.h"
 #include "FileBlock.h"
+#include "OutputFile.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +16,12 @@ namespace quorbel {
 // error: there is nothing to merge by.
 std::vector<std::string_view> TitleFields(std::string_view titleLine);
 
-// What a written title line starts with: nothing, or, where the first title
-// itself begins with a byte-order mark, one mark more, which reading the
-// result again takes off as its encoding mark, so that the title comes back
-// whole.
-std::string_view ByteOrderMarkBefore(std::string_view firstTitle);
+// Writes the title line of a result, as WriteCells writes any line; where
+// the first title itself begins with a byte-order mark, one mark more goes
+// in front, which reading the result again takes off as its encoding mark,
+// so that the title comes back whole.
+void WriteTitleLine(std::span<const std::string_view> titles, TOutputBuffer& output,
+                    std::string_view lineEnd = "\r\n");
 
 // Names empty titles "Empty column N" and marks each title that repeats an
 // earlier one (letter case ignored) with " (Copy)", once for every earlier

@@ -96,14 +96,16 @@ void TDeleteCommand::undo()
     parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
 }
 
-TMoveRowCommand::TMoveRowCommand(TTableParts parts, Index from, Index to) : parts_(parts), from_(from), to_(to)
+TMoveCommand::TMoveCommand(TTableParts parts, Index from, Index to, const QString& text)
+    : parts_(parts), from_(from), to_(to)
 {
-    setText(QStringLiteral("Move row"));
+    setText(text);
 }
 
-void TMoveRowCommand::redo() { Move(from_, to_); }
-
-void TMoveRowCommand::undo() { Move(to_, from_); }
+TMoveRowCommand::TMoveRowCommand(TTableParts parts, Index from, Index to)
+    : TMoveCommand(parts, from, to, QStringLiteral("Move row"))
+{
+}
 
 void TMoveRowCommand::Move(Index from, Index to)
 {
@@ -112,14 +114,9 @@ void TMoveRowCommand::Move(Index from, Index to)
 }
 
 TMoveColumnCommand::TMoveColumnCommand(TTableParts parts, Index from, Index to)
-    : parts_(parts), from_(from), to_(to)
+    : TMoveCommand(parts, from, to, QStringLiteral("Move column"))
 {
-    setText(QStringLiteral("Move column"));
 }
-
-void TMoveColumnCommand::redo() { Move(from_, to_); }
-
-void TMoveColumnCommand::undo() { Move(to_, from_); }
 
 void TMoveColumnCommand::Move(Index from, Index to)
 {

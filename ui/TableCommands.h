@@ -91,30 +91,37 @@ private:
     const TCellRectangle area_;
 };
 
-class TMoveRowCommand : public QUndoCommand {
+// Takes a row or a column from one place to another; undone by the move
+// back.
+class TMoveCommand : public QUndoCommand {
 public:
-    TMoveRowCommand(TTableParts parts, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
-    void redo() override;
-    void undo() override;
+    void redo() override { Move(from_, to_); }
+    void undo() override { Move(to_, from_); }
 
-private:
-    void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+protected:
+    TMoveCommand(TTableParts parts, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to,
+                 const QString& text);
+    virtual void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) = 0;
 
     TTableParts parts_;
+
+private:
     quorbel::TMergedTable::Index from_;
     quorbel::TMergedTable::Index to_;
 };
 
-class TMoveColumnCommand : public QUndoCommand {
+class TMoveRowCommand : public TMoveCommand {
 public:
-    TMoveColumnCommand(TTableParts parts, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
-    void redo() override;
-    void undo() override;
+    TMoveRowCommand(TTableParts parts, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
 
 private:
-    void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+    void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;
+};
 
-    TTableParts parts_;
-    quorbel::TMergedTable::Index from_;
-    quorbel::TMergedTable::Index to_;
+class TMoveColumnCommand : public TMoveCommand {
+public:
+    TMoveColumnCommand(TTableParts parts, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+
+private:
+    void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;
 };
