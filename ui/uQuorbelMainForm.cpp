@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -107,7 +108,6 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     CreateFind();
     connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
             [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
-    KeepTheKeys();
     CreateFileDialogs();
     FormCreate();
 }
@@ -585,20 +585,21 @@ void TfrmQuorbelMainForm::RunCommand(const std::function<void()>& command)
     RegainFocus();
 }
 
-// A cell editor closed while a menu had the keys leaves the window nothing
-// to give them back to when the menu closes; then the grid takes them.
-void TfrmQuorbelMainForm::KeepTheKeys()
+// Keys reach the window itself only when no widget in it has the focus: a
+// cell editor closed while a menu had the keys, or a dialog closed where no
+// window manager hands the focus back. The grid takes them, as the user
+// meant them for it.
+void TfrmQuorbelMainForm::keyPressEvent(QKeyEvent* event)
 {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (now || !old || !isAncestorOf(old))
-            return;
-        // Only where the window itself has lost track: another program may
-        // be active, and keeps the keys.
-        QTimer::singleShot(0, this, [this] {
-            if (!QApplication::focusWidget() && (!focusWidget() || focusWidget() == menuBar()))
-                sgMergedSummary->setFocus(Qt::OtherFocusReason);
-        });
-    });
+    // A menu bar left behind as the focus keeps nothing either; a key the
+    // grid itself passed up arrives with the grid as the focus, and stops.
+    QWidget* focus = focusWidget();
+    if (focus && focus != menuBar() && focus->isVisible()) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    sgMergedSummary->setFocus(Qt::OtherFocusReason);
+    QApplication::sendEvent(sgMergedSummary, event);
 }
 
 // Where no window manager hands the focus back once a dialog closes, the

@@ -48,6 +48,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     using THandler = void (TfrmQuorbelMainForm::*)();
@@ -89,7 +90,6 @@ private:
     bool Confirm(const QString& question);
     void RunCommand(const std::function<void()>& command);
     void RegainFocus();
-    void KeepTheKeys();
     void ShowError(std::string_view message);
 
     std::unique_ptr<TUserDialogs> dialogs_;

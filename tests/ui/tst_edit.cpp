@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 
@@ -141,7 +142,7 @@ void EditTest::undoKeysInAnOpenEditorUndoTheTable()
 void EditTest::givesTheKeysBackToTheGridAfterAMenuClosedTheEditor()
 {
     Start();
-    Load({WriteFile("table.txt", "A\tB\r\n1\t2\r\n")});
+    Load({WriteFile("table.txt", "A\tB\r\n1\t2\r\n3\t4\r\n")});
     Grid()->setFocus();
     Type(QStringLiteral("<F2>x"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
@@ -150,9 +151,13 @@ void EditTest::givesTheKeysBackToTheGridAfterAMenuClosedTheEditor()
     QTRY_VERIFY(!QApplication::activePopupWidget());
     if (QApplication::focusWidget() != Grid())  // the menu bar may keep the keys for one more Esc
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(), Qt::Key_Escape);
-    // Whether the window is active again is the window system's business.
-    QTRY_COMPARE(window_->focusWidget(), Grid());
-    QCOMPARE(Snapshot(), QStringLiteral("A,B|1:1x,2"));
+    // Where no widget has the focus, the window system hands the keys to
+    // the window itself.
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus != static_cast<QWidget*>(window_->menuBar()) ? focus : window_.get(), Qt::Key_Down);
+    QCOMPARE(Grid()->currentIndex().row(), 1);
+    QCOMPARE(window_->focusWidget(), Grid());
+    QCOMPARE(Snapshot(), QStringLiteral("A,B|1:1x,2|2:3,4"));
 }
 
 void EditTest::pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data()
