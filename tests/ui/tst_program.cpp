@@ -59,7 +59,7 @@ void ProgramTest::loadsFilesNamedOnCommandLine()
     const auto goBack = qScopeGuard([&started] { QDir::setCurrent(started); });
     QVERIFY(QDir::setCurrent(folder_->path()));
     Start();
-    window_->LoadFilesLater(FileArguments({"quorbel", "missing.txt", "first.txt", second}));
+    window_->LoadFilesLater({AbsoluteFileName("missing.txt"), AbsoluteFileName("first.txt"), second.toStdString()});
     QTRY_COMPARE(dialogs_->boxes.size(), std::size_t(1));
     QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Datei %1 kann nicht ge\u00F6ffnet werden. %2.")
                                                .arg(folder_->filePath("missing.txt"),
