@@ -1,6 +1,6 @@
 #include "ErrorBoxText.h"
 
-#include "ByteText.h"
+#include "EscapedText.h"
 
 #include <QFileInfo>
 
@@ -17,5 +17,5 @@ QString ErrorBoxText(std::string_view message)
     std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
-    return LegibleText(text);
+    return EscapedText(text);
 }

@@ -9,5 +9,6 @@
 QString ApplicationTitle(const QString& programFile);
 
 // The error box's text: the message, with a "." added when its last byte lies
-// above "." (so a message ending in ")" or "." stays as it is).
+// above "." (so a message ending in ")" or "." stays as it is), its bytes
+// shown as EscapedText() shows them.
 QString ErrorBoxText(std::string_view message);

@@ -111,7 +111,7 @@ void TextsTest::endsErrorTextAsSentence_data()
     QTest::newRow("umlaut at the end") << QByteArray("Gr\xC3\xB6\xC3\x9F") << QStringLiteral("Gr\u00F6\u00DF.");
     QTest::newRow("file name in Latin-1")
         << QByteArray("Datei /t/M\xE4rz.txt kann nicht ge\xC3\xB6""ffnet werden. Permission denied")
-        << QStringLiteral("Datei /t/M\u00E4rz.txt kann nicht ge\u00F6ffnet werden. Permission denied.");
+        << QStringLiteral("Datei /t/M\\xE4rz.txt kann nicht ge\u00F6ffnet werden. Permission denied.");
     QTest::newRow("empty") << QByteArray() << QString();
 }
 
