@@ -25,9 +25,10 @@ TTextFile::TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index)
 }
 
 // Reads until the end of the file, not just the size seen at opening: a file
-// that grows meanwhile is read as far as it has grown, one that shrinks as far
-// as it still goes; either way every byte kept is a byte the file held. The
-// buffer is sized from the file, one byte more, so the end shows without
+// that grows meanwhile is read as far as it has grown, so every byte kept is
+// a byte the file held. One that ends short of that size was cut while it
+// was read, and what was read of it may be a version that never was whole.
+// The buffer is sized from the file, one byte more, so the end shows without
 // growing it.
 std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName, const TReadProgress& progress)
 {
@@ -40,8 +41,11 @@ std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName, co
             if (size == bytes.Capacity())
                 bytes.Grow(bytes.Capacity() + std::max(bytes.Capacity() / 2, kGrowth));
             const std::size_t got = file.ReadSome(bytes.Data() + size, std::min(bytes.Capacity() - size, kReadChunk));
-            if (got == 0)
+            if (got == 0) {
+                if (size < file.Size())
+                    throw EFileChanged(fileName);
                 break;
+            }
             size += got;
             index.Scan(bytes.Data(), size, false);
             if (progress && !progress(size, std::max<std::uint64_t>(size, file.Size())))

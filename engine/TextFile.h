@@ -29,7 +29,8 @@ using TReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total
 class TTextFile {
 public:
     // Reads a regular file whole, to its end even if it grows meanwhile,
-    // finding its lines as the bytes arrive. Raises ELoadStopped when the
+    // finding its lines as the bytes arrive. Raises EFileChanged when the
+    // file ends short of its size at opening, ELoadStopped when the
     // progress says to stop, and EOutOfMemory when memory runs out.
     static std::shared_ptr<const TTextFile> Read(const std::string& fileName, const TReadProgress& progress = {});
     static std::shared_ptr<const TTextFile> FromBytes(std::string_view bytes);

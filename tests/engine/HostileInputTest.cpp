@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 using quorbel::TMergedTable;
 
@@ -106,18 +107,30 @@ private:
     static inline bool changed_;
 };
 
-TEST_F(TableTest, FilesThatChangeWhileReadAreReadAsTheyNowAre)
+// A file that grew is read as it now is; one that ends short of its size at
+// opening was cut while read, and is refused, the table left as it was.
+TEST_F(TableTest, FilesThatChangeWhileReadAreReadAsTheyNowAreUnlessCut)
 {
-    const std::pair<std::string, std::vector<std::vector<std::string>>> cases[] = {
-        {"A\tB\n1\t2\n3\t4\nmore\trows\n", {{"", "A", "B"}, {"1", "1", "2"}, {"2", "3", "4"}, {"3", "more", "rows"}}},
-        {"A\tB\n1", {{"", "A", "B"}, {"1", "1", ""}}},
+    const std::pair<std::string, std::optional<std::vector<std::vector<std::string>>>> cases[] = {
+        {"A\tB\n1\t2\n3\t4\nmore\trows\n", {{{"", "A", "B"}, {"1", "1", "2"}, {"2", "3", "4"}, {"3", "more", "rows"}}}},
+        {"A\tB\n1", std::nullopt},
     };
     for (const auto& [changed, rows] : cases) {
         table.DeleteDataTable();
         const std::string name = folder.Write("changing.txt", "A\tB\n1\t2\n3\t4\n");
         const TChangeOnRead change(name, changed);
-        quorbel::LoadFiles(table, {name});
-        EXPECT_EQ(Rows(), rows);
+        if (rows) {
+            quorbel::LoadFiles(table, {name});
+            EXPECT_EQ(Rows(), *rows);
+            continue;
+        }
+        try {
+            quorbel::LoadFiles(table, {name});
+            ADD_FAILURE() << "loaded";
+        } catch (const quorbel::EFileChanged& error) {
+            EXPECT_EQ(error.what(), "File " + name + " changed while it was read");
+        }
+        EXPECT_EQ(table.RowCount(), 1);
     }
 }
 

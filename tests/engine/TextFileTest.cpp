@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using quorbel::TTextFile;
@@ -175,6 +179,52 @@ TEST(TextFile, StopsReadingWhenTheProgressSaysSo)
     };
     EXPECT_THROW(TTextFile::Read(name, stopAfterTwo), quorbel::ELoadStopped);
     EXPECT_EQ(seen, (std::vector<std::uint64_t>{1u << 20, 2u << 20}));
+}
+
+}  // namespace
+
+namespace {
+
+// Files of more than 1 MiB are read 1 MiB at a time, and the progress is
+// told after each piece: there the file changes under the reading.
+std::shared_ptr<const TTextFile> ReadChangingAfterTheFirstMebibyte(const std::string& name,
+                                                                    const std::function<void()>& change)
+{
+    bool changed = false;
+    return TTextFile::Read(name, [&](std::uint64_t, std::uint64_t) {
+        if (!std::exchange(changed, true))
+            change();
+        return true;
+    });
+}
+
+// Cut while read, a file would give a version of it that never was whole;
+// it is refused whether it ends behind, at or before what was read.
+TEST(TextFile, RefusesAFileCutWhileItIsRead)
+{
+    TTempFolder folder;
+    for (const std::uintmax_t cutTo : {std::uintmax_t{3} << 19, std::uintmax_t{1} << 20, std::uintmax_t{1} << 19,
+                                       std::uintmax_t{0}}) {
+        SCOPED_TRACE("cut to " + std::to_string(cutTo));
+        const std::string name = folder.Write("cut.txt", std::string(3u << 20, 'x'));
+        try {
+            ReadChangingAfterTheFirstMebibyte(name, [&] { std::filesystem::resize_file(name, cutTo); });
+            ADD_FAILURE() << "read";
+        } catch (const quorbel::EFileChanged& error) {
+            EXPECT_EQ(error.what(), "File " + name + " changed while it was read");
+        }
+    }
+}
+
+TEST(TextFile, ReadsAFileThatGrowsWhileItIsReadToItsNewEnd)
+{
+    TTempFolder folder;
+    const std::string name = folder.Write("growing.txt", std::string(3u << 20, 'x'));
+    const auto file = ReadChangingAfterTheFirstMebibyte(
+        name, [&] { std::ofstream(name, std::ios::binary | std::ios::app) << "\nthe end"; });
+    ASSERT_EQ(file->LineCount(), 2u);
+    EXPECT_EQ(file->Line(0), std::string(3u << 20, 'x'));
+    EXPECT_EQ(file->Line(1), "the end");
 }
 
 }  // namespace
