@@ -138,6 +138,13 @@ EFileChanged::EFileChanged(const std::string& fileName)
 {
 }
 
+EWriteStopped::EWriteStopped() : EQuorbelError("Saving was stopped") {}
+
+EWriteStopped::EWriteStopped(const std::string& subject, const std::string& outcome)
+    : EQuorbelError(subject + ": saving was stopped. " + outcome)
+{
+}
+
 EInputIsOutput::EInputIsOutput(const std::string& fileName)
     : EQuorbelError(AboutFile(fileName, "input file is output file"))
 {

@@ -94,6 +94,15 @@ public:
     const char* what() const noexcept override { return "load stopped"; }
 };
 
+// The user stopped a save. Raised bare where the writing stops; the save
+// then raises it again concerning its file, the way a message box shows it:
+// "File PATH: saving was stopped. " and what became of the file.
+class EWriteStopped : public EQuorbelError {
+public:
+    EWriteStopped();
+    EWriteStopped(const std::string& subject, const std::string& outcome);
+};
+
 // An input that is the very file the result goes into, so that reading it
 // would read back what is written.
 class EInputIsOutput : public EQuorbelError {

@@ -4,11 +4,15 @@
 #include "SystemCalls.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace quorbel {
 
@@ -18,6 +22,16 @@ namespace {
 // two meet once a buffer, not every 64 KiB as the kernel's pipes would have.
 constexpr int kPipeSize = 1 << 20;
 
+// How long a write that may be stopped waits for room before it looks at
+// the stop check again.
+constexpr int kRoomWaitMilliseconds = 100;
+
+// The sleeps between tries to open a FIFO that no process reads yet: short
+// at first, for a reader that is about to come, then long enough to cost
+// nothing while the user decides.
+constexpr std::chrono::milliseconds kFirstFifoPause{1};
+constexpr std::chrono::milliseconds kLongestFifoPause{50};
+
 [[noreturn]] void ThrowInOut(int errorNumber) { throw EInOutError::FromErrno(errorNumber); }
 
 constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
@@ -25,6 +39,20 @@ constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
 const char kUnchanged[] = "It is unchanged";
 const char kNotCreated[] = "It was not created";
 const char kPartial[] = "It now holds only part of the result";
+
+// 1234567 as "1,234,567", a count read at a glance.
+std::string Grouped(std::uint64_t number)
+{
+    std::string digits = std::to_string(number);
+    for (std::size_t end = digits.size(); end > 3; end -= 3)
+        digits.insert(end - 3, 1, ',');
+    return digits;
+}
+
+std::string FirstBytes(std::uint64_t count)
+{
+    return count == 1 ? "the first byte" : "the first " + Grouped(count) + " bytes";
+}
 
 // The owner first: changing it clears the set-user-ID and set-group-ID bits
 // that the mode may then give back. False when the owner or group cannot
@@ -53,7 +81,8 @@ void SyncFolder(const std::string& folder)
 }  // namespace
 
 // The slack past the capacity takes the last step of a padded copy.
-TOutputBuffer::TOutputBuffer(int fd) : fd_(fd), pending_(new char[kCapacity + kReadPadding])
+TOutputBuffer::TOutputBuffer(int fd, TStopRequested stopRequested)
+    : fd_(fd), stopRequested_(std::move(stopRequested)), pending_(new char[kCapacity + kReadPadding])
 {
     // A pipe that refuses to grow just stays as it is.
     struct stat status {};
@@ -86,20 +115,37 @@ void TOutputBuffer::WriteThrough(std::string_view bytes)
 
 void TOutputBuffer::WriteAll(std::string_view bytes)
 {
-    if (sink_)
-        return sink_(bytes);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t got = SystemCalls().write(fd_, bytes.data() + written, bytes.size() - written);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+    if (sink_) {
+        sink_(bytes);
+        written_ += bytes.size();
+        return;
+    }
+    while (!bytes.empty()) {
+        const ssize_t got = SystemCalls().write(fd_, bytes.data(), bytes.size());
+        if (got >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(got));
+            written_ += static_cast<std::uint64_t>(got);
+        } else if (errno == EAGAIN) {
+            WaitForRoom();
+        } else if (errno != EINTR) {
             ThrowInOut(errno);
-        written += static_cast<std::size_t>(got);
+        }
     }
 }
 
-TOutputFile::TOutputFile(const std::string& name) : subject_(FileSubject(name))
+// Without a stop check the wait is as long as a blocking write's would be.
+// A reader that went away ends the wait at once, and the next write then
+// fails with EPIPE.
+void TOutputBuffer::WaitForRoom()
+{
+    if (stopRequested_ && stopRequested_())
+        throw EWriteStopped();
+    pollfd room{fd_, POLLOUT, 0};
+    poll(&room, 1, stopRequested_ ? kRoomWaitMilliseconds : -1);
+}
+
+TOutputFile::TOutputFile(const std::string& name, TStopRequested stopRequested)
+    : subject_(FileSubject(name)), stopRequested_(std::move(stopRequested))
 {
     const TSaveTarget target = [&] {
         try {
@@ -151,11 +197,39 @@ void TOutputFile::Open(const TSaveTarget& target)
         return OpenToWriteInto();
     case TSaveWay::WriteInto: return OpenToWriteInto();
     case TSaveWay::Stream:
-        OpenTarget(O_WRONLY | O_CREAT);
+        OpenStream(target);
         cutBeforeWriting_ = true;
         return;
     case TSaveWay::StandardOutput: return;
     }
+}
+
+// With a stop check a stream is opened, and kept, not blocking, so that
+// neither opening it nor writing to it waits past the next look at the check.
+void TOutputFile::OpenStream(const TSaveTarget& target)
+{
+    if (!stopRequested_)
+        return OpenTarget(O_WRONLY | O_CREAT);
+    if (target.existing && S_ISFIFO(target.existing->st_mode))
+        return OpenFifo();
+    OpenTarget(O_WRONLY | O_CREAT);
+    fcntl(target_, F_SETFL, fcntl(target_, F_GETFL) | O_NONBLOCK);
+}
+
+// Opened without blocking, a FIFO that no process has open to read refuses
+// with ENXIO; it is tried again until a reader comes or a stop is asked for.
+void TOutputFile::OpenFifo()
+{
+    std::chrono::milliseconds pause = kFirstFifoPause;
+    while ((target_ = SystemCalls().open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0)) < 0) {
+        if (errno != ENXIO && errno != EINTR)
+            ThrowInOut(errno);
+        if (stopRequested_())
+            throw EWriteStopped(subject_, StoppedOutcome(0));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(2 * pause, kLongestFifoPause);
+    }
+    ownTarget_ = true;
 }
 
 void TOutputFile::OpenTarget(int flags)
@@ -190,14 +264,28 @@ void TOutputFile::Write(const std::function<void(TOutputBuffer&)>& produce)
     struct stat status {};
     if (cutBeforeWriting_ && fstat(target_, &status) == 0 && S_ISREG(status.st_mode))
         CutTarget();
+    TOutputBuffer output(temporary_ ? temporary_->Descriptor() : target_, stopRequested_);
     try {
-        TOutputBuffer output(temporary_ ? temporary_->Descriptor() : target_);
         produce(output);
         output.Flush();
     } catch (const EInOutError& error) {
         throw error.Concerning(subject_, temporary_ ? untouched_ : partial_);
+    } catch (const EWriteStopped&) {
+        throw EWriteStopped(subject_, StoppedOutcome(output.Written()));
     }
     Complete();
+}
+
+// A copy not yet put in leaves the file as it was. Otherwise a regular file
+// that was cut holds what was written, and anything else (a FIFO, a device,
+// standard output) was sent it.
+std::string TOutputFile::StoppedOutcome(std::uint64_t written) const
+{
+    if (temporary_)
+        return untouched_;
+    if (cutBeforeWriting_ && !partial_.empty())
+        return written == 0 ? "It is now empty" : "It now holds only " + FirstBytes(written) + " of the result";
+    return written == 0 ? "Nothing was sent to it" : "It was sent only " + FirstBytes(written) + " of the result";
 }
 
 void TOutputFile::Complete()

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,12 +17,21 @@
 
 namespace quorbel {
 
+// Asked, from the thread that writes, whether another thread wants the
+// writing to stop; true stops it with EWriteStopped.
+using TStopRequested = std::function<bool()>;
+
 // Bytes on their way to a file descriptor, written in large pieces, or handed
 // in such pieces to a sink that writes them. A failed write raises the I/O
 // error for its error number.
+//
+// A descriptor that does not block (O_NONBLOCK) is waited on while it has
+// no room; with a stop check the wait is in spells of 100 ms, each followed
+// by the check, so that a reader that takes nothing holds the writing only
+// until a stop is asked for.
 class TOutputBuffer {
 public:
-    explicit TOutputBuffer(int fd);
+    explicit TOutputBuffer(int fd, TStopRequested stopRequested = {});
     using TSink = std::function<void(std::string_view bytes)>;
     explicit TOutputBuffer(TSink sink);
     // Called once per cell, so the common case stays a copy into the buffer.
@@ -63,16 +73,21 @@ public:
     // then clears them.
     std::string_view Pending() const { return {pending_.get(), used_}; }
     void Clear() { used_ = 0; }
+    // The bytes written, or handed to the sink, so far.
+    std::uint64_t Written() const { return written_; }
 
 private:
     static constexpr std::size_t kCapacity = std::size_t{1} << 20;
     void AppendLarge(std::string_view bytes);
     void WriteAll(std::string_view bytes);
+    void WaitForRoom();
 
     int fd_ = -1;
+    TStopRequested stopRequested_;
     TSink sink_;
     std::unique_ptr<char[]> pending_;
     std::size_t used_ = 0;
+    std::uint64_t written_ = 0;
 };
 
 // Where a result goes, and how it gets there without destroying what the
@@ -83,12 +98,20 @@ private:
 // device, FIFO or standard output takes the bytes as they come. Until the
 // result is complete, whatever fails, a replaced file stays as it was and
 // no temporary file remains.
+//
+// With a stop check, for a save that another thread may stop, nothing waits
+// beyond the next look at it: not the opening of a FIFO that no process
+// reads (which otherwise waits for a reader, as the shell's `>` does), nor
+// a write that a FIFO, pipe or device does not take. A stop raises
+// EWriteStopped, whose report says what became of the file, as a failure's
+// does. Standard output, which is not the program's own to change, is
+// written as it is, so its writes may still wait.
 class TOutputFile {
 public:
     struct TStandardOutput {};
 
     // Refuses, with the I/O error, a name the shell would not write to.
-    explicit TOutputFile(const std::string& name);
+    explicit TOutputFile(const std::string& name, TStopRequested stopRequested = {});
     explicit TOutputFile(TStandardOutput);
     ~TOutputFile();
     TOutputFile(const TOutputFile&) = delete;
@@ -96,7 +119,7 @@ public:
 
     // Writes what `produce` gives and completes the file. A failed write
     // raises the I/O error, whose report names the file and says what
-    // became of it.
+    // became of it; so does a stop, or EWriteStopped raised by `produce`.
     void Write(const std::function<void(TOutputBuffer&)>& produce);
 
     // Whether what is written goes at once into the file `input` describes,
@@ -106,14 +129,18 @@ public:
 private:
     void Open(const TSaveTarget& target);
     void OpenTarget(int flags);
+    void OpenStream(const TSaveTarget& target);
+    void OpenFifo();
     void OpenToWriteInto();
     void Complete();
     void CopyIn();
     void CutTarget();
     void CloseTarget();
     void DropTarget();
+    std::string StoppedOutcome(std::uint64_t written) const;
 
     std::string subject_;
+    TStopRequested stopRequested_;
     TSaveWay way_ = TSaveWay::StandardOutput;
     std::string path_;
     // The new file, or the copy that goes into the target once complete.

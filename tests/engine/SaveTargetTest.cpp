@@ -5,14 +5,19 @@
 #include "TableFixture.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -318,6 +323,261 @@ TEST(SavesEndedBySignals, LeaveNoTemporaryFile)
             EXPECT_EQ(TTempFolder::Read(target), "old");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Enough rows for the progress to be asked four times, and for the result
+// (about 3 MB) to fill a pipe of 1 MiB twice over.
+std::string ManyRows()
+{
+    std::string text = "A\tB\n";
+    for (int i = 0; i < 200000; ++i)
+        text += std::to_string(i) + "\t" + std::to_string(i * 7) + "\n";
+    return text;
+}
+
+// 1234567 as "1,234,567", made by division here, not as the writer makes it.
+std::string WithCommas(std::uint64_t number)
+{
+    std::string groups;
+    for (; number >= 1000; number /= 1000) {
+        char group[8];
+        std::snprintf(group, sizeof group, ",%03u", static_cast<unsigned>(number % 1000));
+        groups = group + groups;
+    }
+    return std::to_string(number) + groups;
+}
+
+// As in the window, a reader that goes away gives EPIPE instead of ending
+// the program.
+class TBrokenPipesIgnored {
+public:
+    TBrokenPipesIgnored() : previous_(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~TBrokenPipesIgnored() { std::signal(SIGPIPE, previous_); }
+    TBrokenPipesIgnored(const TBrokenPipesIgnored&) = delete;
+    TBrokenPipesIgnored& operator=(const TBrokenPipesIgnored&) = delete;
+
+private:
+    void (*previous_)(int);
+};
+
+// What the window shows of what ended a save: a stop's text, an I/O error's
+// report; nothing when the save was made.
+std::string SaveEnding(const quorbel::TMergedTable& table, const std::string& target,
+                       const quorbel::TWriteProgress& progress)
+{
+    try {
+        quorbel::WriteResult(table, target, progress);
+        return "";
+    } catch (const quorbel::EWriteStopped& error) {
+        return error.what();
+    } catch (const quorbel::EInOutError& error) {
+        return error.Report();
+    }
+}
+
+class StoppedSaves : public SaveTargets {
+protected:
+    void SetUp() override
+    {
+        Load({ManyRows()});
+        quorbel::TOutputBuffer output([this](std::string_view bytes) { result += bytes; });
+        quorbel::WriteTable(table, output);
+    }
+
+    std::string MakeFifo() const
+    {
+        const std::string fifo = folder.Path("fifo");
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        return fifo;
+    }
+
+    // The save as the window makes it, on a thread of its own, until `stop`.
+    std::future<std::string> SaveOnAThread(const std::string& target)
+    {
+        return std::async(std::launch::async, [this, target] {
+            return SaveEnding(table, target, [this](std::uint64_t, std::uint64_t) { return !stop; });
+        });
+    }
+
+    // A save that goes on past `limit` is let go by reading the FIFO empty
+    // until it ends, so that the test fails instead of hanging.
+    std::string StopWithin(std::future<std::string>& saving, const std::string& fifo, std::chrono::milliseconds limit)
+    {
+        stop = true;
+        if (saving.wait_for(limit) != std::future_status::ready) {
+            ADD_FAILURE() << "the save went on for more than " << limit.count() << " ms after the stop";
+            const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            while (saving.wait_for(10ms) != std::future_status::ready)
+                Drain(reader);
+            close(reader);
+        }
+        return saving.get();
+    }
+
+    static constexpr std::uint64_t kRows = 200001;
+    std::string result;
+    std::atomic<bool> stop{false};
+};
+
+struct TStoppedFile {
+    const char* name;
+    std::function<std::string(const std::string& folder)> make;
+    const char* outcome;
+};
+
+// Stopped halfway, a save leaves a file that was to be replaced, or written
+// into from a complete copy, byte for byte as it was, and a new name
+// unmade; no temporary file stays.
+TEST_F(StoppedSaves, LeaveAFileToBeReplacedAsItWas)
+{
+    const std::string old = "the old result\r\n";
+    const TStoppedFile cases[] = {
+        {"existing file",
+         [&](const std::string& folder) {
+             std::ofstream(folder + "/old.txt") << old;
+             return folder + "/old.txt";
+         },
+         "It is unchanged"},
+        {"new name", [](const std::string& folder) { return folder + "/new.txt"; }, "It was not created"},
+        {"file with a second hard link",
+         [&](const std::string& folder) {
+             const std::string file = folder + "/linked.txt";
+             std::ofstream(file) << old;
+             link(file.c_str(), (folder + "/other name.txt").c_str());
+             return file;
+         },
+         "It is unchanged"},
+    };
+    int made = 0;
+    for (const bool named : {false, true}) {
+        std::optional<TNoUnnamedFiles> noUnnamedFiles;
+        if (named)
+            noUnnamedFiles.emplace();
+        for (const TStoppedFile& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (named ? ", named temporary files" : ""));
+            const std::string caseFolder = folder.Path("case" + std::to_string(++made));
+            std::filesystem::create_directory(caseFolder);
+            const std::string target = c.make(caseFolder);
+            const bool existed = std::filesystem::exists(target);
+            std::vector<std::uint64_t> asked;
+            const auto stopAtTheSecond = [&](std::uint64_t written, std::uint64_t total) {
+                EXPECT_EQ(total, kRows);
+                asked.push_back(written);
+                return asked.size() < 2;
+            };
+            EXPECT_EQ(SaveEnding(table, target, stopAtTheSecond),
+                      "File " + target + ": saving was stopped. " + c.outcome);
+            EXPECT_EQ(asked, (std::vector<std::uint64_t>{0, 65536}));
+            if (existed)
+                EXPECT_EQ(TTempFolder::Read(target), old);
+            else
+                EXPECT_FALSE(std::filesystem::exists(target));
+            EXPECT_FALSE(TemporaryFilesLeft());
+        }
+    }
+}
+
+// A regular file that the save goes straight into, here through the name
+// of a descriptor, was cut first; stopped, it holds what was written.
+TEST_F(StoppedSaves, LeaveAFileWrittenStraightIntoHoldingWhatWasWritten)
+{
+    const std::string file = folder.Write("straight.txt", "the old result\r\n");
+    for (const int stopAt : {1, 4}) {
+        SCOPED_TRACE("stopped at the progress's call " + std::to_string(stopAt));
+        const int fd = open(file.c_str(), O_WRONLY);
+        const std::string target = "/proc/self/fd/" + std::to_string(fd);
+        int asked = 0;
+        const std::string ending = SaveEnding(table, target, [&](std::uint64_t, std::uint64_t) {
+            return ++asked < stopAt;
+        });
+        close(fd);
+        const std::string now = TTempFolder::Read(file);
+        EXPECT_EQ(now.empty(), stopAt == 1);
+        EXPECT_EQ(now, result.substr(0, now.size()));
+        EXPECT_EQ(ending, "File " + target + ": saving was stopped. "
+                              + (now.empty() ? "It is now empty"
+                                             : "It now holds only the first " + WithCommas(now.size())
+                                                   + " bytes of the result"));
+    }
+}
+
+// Opening a FIFO that no process reads waits for a reader, but a stop ends
+// the wait within a fraction of a second.
+TEST_F(StoppedSaves, AFifoThatNoProcessReadsIsLeftAtAStop)
+{
+    const std::string fifo = MakeFifo();
+    std::future<std::string> saving = SaveOnAThread(fifo);
+    EXPECT_EQ(saving.wait_for(200ms), std::future_status::timeout) << "the save did not wait for a reader";
+    EXPECT_EQ(StopWithin(saving, fifo, 500ms), "File " + fifo + ": saving was stopped. Nothing was sent to it");
+}
+
+// A reader that comes while the save waits for one gets the whole result,
+// whether the save may be stopped or, as quorbel-merge's, not.
+TEST_F(StoppedSaves, AFifoWhoseReaderComesLateGetsTheWholeResult)
+{
+    const std::string fifo = MakeFifo();
+    for (const bool stoppable : {false, true}) {
+        SCOPED_TRACE(stoppable ? "may be stopped" : "may not be stopped");
+        std::future<std::string> reading = std::async(std::launch::async, [&] {
+            std::this_thread::sleep_for(200ms);
+            const int reader = open(fifo.c_str(), O_RDONLY);
+            std::string bytes = Drain(reader);
+            close(reader);
+            return bytes;
+        });
+        const quorbel::TWriteProgress goOn = [](std::uint64_t, std::uint64_t) { return true; };
+        EXPECT_EQ(SaveEnding(table, fifo, stoppable ? goOn : quorbel::TWriteProgress()), "");
+        EXPECT_EQ(reading.get(), result);
+    }
+}
+
+// A reader that goes away leaves the writes to fail with EPIPE, reported
+// with the file's name and the system's reason.
+TEST_F(StoppedSaves, AFifoWhoseReaderGoesAwayGivesTheIOError)
+{
+    const TBrokenPipesIgnored brokenPipesIgnored;
+    const std::string fifo = MakeFifo();
+    for (const bool stoppable : {false, true}) {
+        SCOPED_TRACE(stoppable ? "may be stopped" : "may not be stopped");
+        std::future<std::string> reading = std::async(std::launch::async, [&] {
+            const int reader = open(fifo.c_str(), O_RDONLY);
+            std::string bytes(100, '\0');
+            std::size_t got = 0;
+            for (ssize_t now; got < bytes.size() && (now = read(reader, &bytes[got], bytes.size() - got)) > 0;)
+                got += static_cast<std::size_t>(now);
+            close(reader);
+            return bytes.substr(0, got);
+        });
+        const quorbel::TWriteProgress goOn = [](std::uint64_t, std::uint64_t) { return true; };
+        EXPECT_EQ(SaveEnding(table, fifo, stoppable ? goOn : quorbel::TWriteProgress()),
+                  "File " + fifo + ": E/A-Fehler 32 (Broken pipe)");
+        EXPECT_EQ(reading.get(), result.substr(0, 100));
+    }
+}
+
+// A reader that keeps the FIFO open but takes nothing holds the save only
+// until a stop, which says how much the FIFO was sent.
+TEST_F(StoppedSaves, AFifoWhoseReaderTakesNothingIsLeftAtAStop)
+{
+    const std::string fifo = MakeFifo();
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    std::future<std::string> saving = SaveOnAThread(fifo);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(saving.wait_for(0s), std::future_status::timeout) << "the save did not wait for the reader";
+    const std::string ending = StopWithin(saving, fifo, 1s);
+    int sent = 0;
+    ioctl(reader, FIONREAD, &sent);
+    EXPECT_GT(sent, 0);
+    EXPECT_EQ(ending, "File " + fifo + ": saving was stopped. It was sent only the first " + WithCommas(sent)
+                          + " bytes of the result");
+    EXPECT_EQ(Drain(reader), result.substr(0, static_cast<std::size_t>(sent)));
+    close(reader);
 }
 
 }  // namespace
