@@ -26,7 +26,7 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
     if (titleIndex >= file->LineCount())
         throw EListError(titleLine - 1, fileName);
     T2dVariantArrayDouble map =
-        MapTitles(NormaliseTitles(TitleFields(file->Line(titleIndex)), fileName), TitleRow(table));
+        MapTitles(NormaliseTitles(TitleFields(file->Line(titleIndex), fileName), fileName), TitleRow(table));
     const std::vector<std::int32_t>& columns = map.Values.front();
     std::size_t width = 0;
     for (const std::int32_t column : columns)

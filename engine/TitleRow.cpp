@@ -15,7 +15,7 @@ TTitleLine ReadTitleLine(const std::string& fileName)
     std::string_view titleLine;
     if (!reader.NextLine(titleLine))
         throw EListError(0, fileName);
-    TTitleLine read{NormaliseTitles(TitleFields(titleLine), fileName), false, reader.File().State(),
+    TTitleLine read{NormaliseTitles(TitleFields(titleLine, fileName), fileName), false, reader.File().State(),
                     std::hash<std::string_view>()(titleLine)};
     read.hasRows = reader.HasMore();
     return read;

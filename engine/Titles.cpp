@@ -71,14 +71,14 @@ void WriteTitleLine(std::span<const std::string_view> titles, TOutputBuffer& out
     WriteCells(titles, output, lineEnd);
 }
 
-std::vector<std::string_view> TitleFields(std::string_view titleLine)
+std::vector<std::string_view> TitleFields(std::string_view titleLine, const std::string& fileName)
 {
     // An export "in UTF-8 with BOM" starts with the mark, which would make its
     // first title differ from the same title of any other file.
     if (titleLine.starts_with(kByteOrderMark))
         titleLine.remove_prefix(kByteOrderMark.size());
     if (titleLine.empty())
-        throw EListError(-1);
+        throw EListError(-1, fileName);
     std::vector<std::string_view> fields;
     SplitFields(titleLine, fields);
     if (fields.back().empty())

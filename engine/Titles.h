@@ -13,8 +13,8 @@ namespace quorbel {
 
 // The fields of a title line, one trailing empty field removed, without a
 // UTF-8 byte-order mark at its start. An empty line has no field, which is an
-// error: there is nothing to merge by.
-std::vector<std::string_view> TitleFields(std::string_view titleLine);
+// error about the file it came from: there is nothing to merge by.
+std::vector<std::string_view> TitleFields(std::string_view titleLine, const std::string& fileName);
 
 // Writes the title line of a result, as WriteCells writes any line; where
 // the first title itself begins with a byte-order mark, one mark more goes

@@ -16,6 +16,14 @@ QString TimeText(double seconds)
     return QStringLiteral("%1 min").arg(static_cast<int>(std::ceil(seconds / 60)));
 }
 
+QString TimeLeftText(std::uint64_t done, std::uint64_t all, std::int64_t elapsed)
+{
+    if (elapsed < kEstimateAfterMilliseconds || done == 0 || done >= all)
+        return {};
+    const double left = static_cast<double>(all - done) / static_cast<double>(done) * elapsed / 1000;
+    return QStringLiteral(", about %1 left").arg(TimeText(left));
+}
+
 }  // namespace
 
 void TLoadProgress::Starting(std::uint64_t bytes)
@@ -48,9 +56,11 @@ QString TLoadProgress::Text(std::int64_t elapsed) const
     // The files may have grown since the load began; what is read counts.
     const std::uint64_t read = appendedBytes_ + done_;
     const std::uint64_t all = std::max<std::uint64_t>(allBytes_, read);
-    if (elapsed >= kEstimateAfterMilliseconds && read > 0 && read < all) {
-        const double left = static_cast<double>(all - read) / static_cast<double>(read) * elapsed / 1000;
-        text += QStringLiteral(", about %1 left").arg(TimeText(left));
-    }
-    return text;
+    return text + TimeLeftText(read, all, elapsed);
+}
+
+QString JobText(const QString& name, std::uint64_t done, std::uint64_t total, std::int64_t elapsed)
+{
+    const std::uint64_t percent = total == 0 ? 0 : done * 100 / total;
+    return QStringLiteral("%1: %2 %%3 (Esc stops)").arg(name).arg(percent).arg(TimeLeftText(done, total, elapsed));
 }

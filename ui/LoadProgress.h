@@ -36,3 +36,8 @@ private:
     std::atomic<std::uint64_t> allBytes_ = 0;
     std::atomic<std::uint64_t> appendedBytes_ = 0;
 };
+
+// What the status bar says of a save or copy (`name`, as "Saving") that has
+// done `done` of `total` in `elapsed` milliseconds: its share and, once it
+// has run for a while, about how long it has left.
+QString JobText(const QString& name, std::uint64_t done, std::uint64_t total, std::int64_t elapsed);

@@ -36,6 +36,18 @@ int FinalPlace(int source, int destinationChild)
 TMergedTableModel::TMergedTableModel(TTableDocument& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document), table_(document.Table()), shown_(TableShape())
 {
+    connect(&document, &TTableDocument::reshaped, this, &TMergedTableModel::TableReshaped);
+    connect(&document, &TTableDocument::cellsChanged, this, &TMergedTableModel::CellsChanged);
+    connect(&document, &TTableDocument::rowMoved, this, &TMergedTableModel::RowMoved);
+    connect(&document, &TTableDocument::columnMoving, this, &TMergedTableModel::ColumnMoving);
+    connect(&document, &TTableDocument::columnMoved, this, &TMergedTableModel::ColumnMoved);
+}
+
+std::optional<QString> TMergedTableModel::EditRefused() const
+{
+    if (!HasTitleRow())
+        return QStringLiteral("Load files first: the empty table keeps no text.");
+    return document_.ChangeRefused();
 }
 
 TMergedTableModel::TShape TMergedTableModel::TableShape() const
@@ -212,7 +224,7 @@ Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const
 
 bool TMergedTableModel::MoveTableRow(std::int64_t from, std::int64_t to)
 {
-    if (from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows || from == to)
+    if (document_.ChangeRefused() || from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows || from == to)
         return false;
     document_.MoveRow(from + shown_.fixedRows, to + shown_.fixedRows);
     return true;
@@ -230,7 +242,8 @@ bool TMergedTableModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
 bool TMergedTableModel::moveColumns(const QModelIndex& sourceParent, int sourceColumn, int count,
                                     const QModelIndex& destinationParent, int destinationChild)
 {
-    if (count != 1 || sourceParent.isValid() || destinationParent.isValid() || sourceColumn < 0 ||
+    if (document_.ChangeRefused() || count != 1 || sourceParent.isValid() || destinationParent.isValid() ||
+        sourceColumn < 0 ||
         sourceColumn >= shown_.columns || destinationChild < 0 || destinationChild > shown_.columns ||
         destinationChild == sourceColumn || destinationChild == sourceColumn + 1)
         return false;

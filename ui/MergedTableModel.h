@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 // The merged table as its view sees it. While the table has a fixed title row
 // and label column, the model's cells are the table's data cells and the view
@@ -21,8 +22,8 @@
 // are the window's.
 class TTableDocument;
 
-// Changes go to the document, which does them and tells the model through
-// the notices below.
+// Changes go to the document, which does them and announces them; the model
+// passes the announcements on to its views.
 class TMergedTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -40,10 +41,13 @@ public:
     // A cell editor opened: its keystrokes make one undo step, apart from
     // those of the editor before.
     void BeginCellEdit();
+    // Why no cell may be edited now, or nothing when they may.
+    std::optional<QString> EditRefused() const;
 
-    // Notices of the document, in the table's places: they tell the views
-    // what the table's latest change of shape did, which cells now hold
-    // other text, and which row or column moved.
+private:
+    // The document's announcements, in the table's places: they tell the
+    // views what the table's latest change of shape did, which cells now
+    // hold other text, and which row or column moved.
     void TableReshaped();
     void CellsChanged(quorbel::TMergedTable::Index left, quorbel::TMergedTable::Index top,
                       quorbel::TMergedTable::Index right, quorbel::TMergedTable::Index bottom);
@@ -51,6 +55,7 @@ public:
     void ColumnMoving(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
     void ColumnMoved();
 
+public:
     std::int64_t TableRows() const { return shown_.tableRows; }
     std::int64_t FirstRow() const { return first_; }
     // Shows table rows from `first` on, at most `rows` of them.

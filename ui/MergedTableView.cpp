@@ -4,7 +4,6 @@
 #include "GridHeader.h"
 #include "MergedTableModel.h"
 #include "SectionDrag.h"
-#include "SelectionText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -467,6 +466,12 @@ bool TMergedTableView::edit(const QModelIndex& index, EditTrigger trigger, QEven
     // Every mouse press asks here too; only a real start of editing measures
     // the cell, which may mean scanning a line of a gigabyte.
     const bool startsEditing = (trigger & editTriggers()) != 0 || trigger == AllEditTriggers;
+    if (startsEditing && state() != EditingState) {
+        if (const std::optional<QString> reason = model_.EditRefused()) {
+            emit EditRefused(*reason);
+            return false;
+        }
+    }
     const qulonglong size =
         startsEditing && state() != EditingState ? index.data(TMergedTableModel::SizeRole).toULongLong() : 0;
     if (size > TCellDelegate::kEditableBytes) {
@@ -503,10 +508,3 @@ std::pair<TMergedTableView::TCell, TMergedTableView::TCell> TMergedTableView::Se
             {std::max(anchor_.row, extent_.row), std::max(anchor_.column, extent_.column)}};
 }
 
-void TMergedTableView::CopySelection() const
-{
-    const auto [topLeft, bottomRight] = SelectedRange();
-    QGuiApplication::clipboard()->setText(
-        SelectionText(topLeft.row, topLeft.column, bottomRight.row, bottomRight.column,
-                      [this](std::int64_t row, int column) { return model_.CellText(row, column); }));
-}

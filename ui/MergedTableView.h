@@ -33,7 +33,6 @@ public:
     void GoTo(TCell cell) { MoveCurrent(cell, false); }
     // The selected range's top left and bottom right corners.
     std::pair<TCell, TCell> SelectedRange() const;
-    void CopySelection() const;
     // Takes what the open editor holds into the cell and closes it.
     void FinishEditing();
 

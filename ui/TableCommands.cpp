@@ -1,21 +1,20 @@
 #include "TableCommands.h"
 
-#include "MergedTableModel.h"
+#include "TableDocument.h"
 
 #include <algorithm>
 
 using Index = quorbel::TMergedTable::Index;
 
-TEditCellCommand::TEditCellCommand(TTableParts parts, Index c, Index r, std::string text, std::uint64_t editing)
-    : parts_(parts), c_(c), r_(r), old_(parts.table.WrittenCell(c, r)), new_(std::move(text)), editing_(editing)
+TEditCellCommand::TEditCellCommand(TTableDocument& document, Index c, Index r, std::string text, std::uint64_t editing)
+    : document_(document), c_(c), r_(r), old_(document.Table().WrittenCell(c, r)), new_(std::move(text)), editing_(editing)
 {
     setText(QStringLiteral("Edit"));
 }
 
 void TEditCellCommand::Write(const std::optional<std::string>& text)
 {
-    parts_.table.RestoreCell(c_, r_, text);
-    parts_.model.CellsChanged(c_, r_, c_, r_);
+    document_.WriteCell(c_, r_, text);
 }
 
 void TEditCellCommand::redo()
@@ -37,8 +36,8 @@ bool TEditCellCommand::mergeWith(const QUndoCommand* other)
     return true;
 }
 
-TPasteCommand::TPasteCommand(TTableParts parts, Index c, Index r, std::vector<std::vector<std::string>> rows)
-    : parts_(parts), area_(Covered(c, r, rows)), rows_(std::move(rows))
+TPasteCommand::TPasteCommand(TTableDocument& document, Index c, Index r, std::vector<std::vector<std::string>> rows)
+    : document_(document), area_(Covered(c, r, rows)), rows_(std::move(rows))
 {
     setText(QStringLiteral("Paste"));
 }
@@ -58,69 +57,57 @@ void TPasteCommand::redo()
     if (!kept_) {
         for (Index r = area_.top; r <= area_.bottom; ++r)
             for (Index c = area_.left; c <= area_.right; ++c)
-                if (auto written = parts_.table.WrittenCell(c, r))
+                if (auto written = document_.Table().WrittenCell(c, r))
                     old_.push_back({c, r, std::move(*written)});
         kept_ = true;
     }
-    for (std::size_t row = 0; row < rows_.size(); ++row)
-        for (std::size_t column = 0; column < rows_[row].size(); ++column)
-            parts_.table.SetCell(area_.left + static_cast<Index>(column), area_.top + static_cast<Index>(row),
-                                 rows_[row][column]);
-    parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
+    document_.SetCells(area_.left, area_.top, rows_);
 }
 
 void TPasteCommand::undo()
 {
-    for (Index r = area_.top; r <= area_.bottom; ++r)
-        for (Index c = area_.left; c <= area_.right; ++c)
-            parts_.table.RestoreCell(c, r, std::nullopt);
+    document_.ForgetCells(area_);
     for (const TWritten& cell : old_)
-        parts_.table.SetCell(cell.c, cell.r, cell.text);
-    parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
+        document_.WriteCell(cell.c, cell.r, cell.text);
 }
 
-TDeleteCommand::TDeleteCommand(TTableParts parts, TCellRectangle area) : parts_(parts), area_(area)
+TDeleteCommand::TDeleteCommand(TTableDocument& document, TCellRectangle area) : document_(document), area_(area)
 {
     setText(QStringLiteral("Delete"));
 }
 
 void TDeleteCommand::redo()
 {
-    parts_.table.EmptyCells(area_.left, area_.top, area_.right, area_.bottom);
-    parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
+    document_.EmptyCells(area_);
 }
 
 void TDeleteCommand::undo()
 {
-    parts_.table.UndoEmptyCells();
-    parts_.model.CellsChanged(area_.left, area_.top, area_.right, area_.bottom);
+    document_.UndoEmptyCells(area_);
 }
 
-TMoveCommand::TMoveCommand(TTableParts parts, Index from, Index to, const QString& text)
-    : parts_(parts), from_(from), to_(to)
+TMoveCommand::TMoveCommand(TTableDocument& document, Index from, Index to, const QString& text)
+    : document_(document), from_(from), to_(to)
 {
     setText(text);
 }
 
-TMoveRowCommand::TMoveRowCommand(TTableParts parts, Index from, Index to)
-    : TMoveCommand(parts, from, to, QStringLiteral("Move row"))
+TMoveRowCommand::TMoveRowCommand(TTableDocument& document, Index from, Index to)
+    : TMoveCommand(document, from, to, QStringLiteral("Move row"))
 {
 }
 
 void TMoveRowCommand::Move(Index from, Index to)
 {
-    parts_.table.MoveRow(from, to);
-    parts_.model.RowMoved(from, to);
+    document_.MoveRowNow(from, to);
 }
 
-TMoveColumnCommand::TMoveColumnCommand(TTableParts parts, Index from, Index to)
-    : TMoveCommand(parts, from, to, QStringLiteral("Move column"))
+TMoveColumnCommand::TMoveColumnCommand(TTableDocument& document, Index from, Index to)
+    : TMoveCommand(document, from, to, QStringLiteral("Move column"))
 {
 }
 
 void TMoveColumnCommand::Move(Index from, Index to)
 {
-    parts_.model.ColumnMoving(from, to);
-    parts_.table.MoveColumn(from, to);
-    parts_.model.ColumnMoved();
+    document_.MoveColumnNow(from, to);
 }

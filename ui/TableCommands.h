@@ -9,22 +9,19 @@
 #include <string>
 #include <vector>
 
-class TMergedTableModel;
+class TTableDocument;
 
-// One undoable change of the merged table per class. Each changes the table
-// and tells the model what it did, when first done, undone and redone.
-// Places are the table's (c, r), fixed row and column included: as undo and
-// redo go strictly back and forth, a place means the same cell each time.
-struct TTableParts {
-    quorbel::TMergedTable& table;
-    TMergedTableModel& model;
-};
+// One undoable change of the merged table per class. Each makes its change
+// through the document, which announces it, when first done, undone and
+// redone. Places are the table's (c, r), fixed row and column included: as
+// undo and redo go strictly back and forth, a place means the same cell each
+// time.
 
 // Typing into one cell: every keystroke is taken at once, and the strokes
 // of one opening of the cell's editor make one step.
 class TEditCellCommand : public QUndoCommand {
 public:
-    TEditCellCommand(TTableParts parts, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+    TEditCellCommand(TTableDocument& document, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
                      std::string text, std::uint64_t editing);
     void redo() override;
     void undo() override;
@@ -34,7 +31,7 @@ public:
 private:
     void Write(const std::optional<std::string>& text);
 
-    TTableParts parts_;
+    TTableDocument& document_;
     quorbel::TMergedTable::Index c_;
     quorbel::TMergedTable::Index r_;
     std::optional<std::string> old_;
@@ -56,7 +53,7 @@ struct TCellRectangle {
 // text.
 class TPasteCommand : public QUndoCommand {
 public:
-    TPasteCommand(TTableParts parts, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+    TPasteCommand(TTableDocument& document, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
                   std::vector<std::vector<std::string>> rows);
     void redo() override;
     void undo() override;
@@ -71,7 +68,7 @@ private:
     static TCellRectangle Covered(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
                                   const std::vector<std::vector<std::string>>& rows);
 
-    TTableParts parts_;
+    TTableDocument& document_;
     const TCellRectangle area_;
     std::vector<std::vector<std::string>> rows_;
     std::vector<TWritten> old_;
@@ -82,12 +79,12 @@ private:
 // rectangle, not its cells.
 class TDeleteCommand : public QUndoCommand {
 public:
-    TDeleteCommand(TTableParts parts, TCellRectangle area);
+    TDeleteCommand(TTableDocument& document, TCellRectangle area);
     void redo() override;
     void undo() override;
 
 private:
-    TTableParts parts_;
+    TTableDocument& document_;
     const TCellRectangle area_;
 };
 
@@ -99,11 +96,11 @@ public:
     void undo() override { Move(to_, from_); }
 
 protected:
-    TMoveCommand(TTableParts parts, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to,
+    TMoveCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to,
                  const QString& text);
     virtual void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) = 0;
 
-    TTableParts parts_;
+    TTableDocument& document_;
 
 private:
     quorbel::TMergedTable::Index from_;
@@ -112,7 +109,7 @@ private:
 
 class TMoveRowCommand : public TMoveCommand {
 public:
-    TMoveRowCommand(TTableParts parts, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+    TMoveRowCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
 
 private:
     void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;
@@ -120,7 +117,7 @@ private:
 
 class TMoveColumnCommand : public TMoveCommand {
 public:
-    TMoveColumnCommand(TTableParts parts, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+    TMoveColumnCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
 
 private:
     void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;

@@ -1,25 +1,30 @@
 #include "uQuorbelMainForm.h"
 
+#include "ByteText.h"
 #include "CellSearch.h"
 #include "ColumnSourcesWindow.h"
 #include "DesignFont.h"
+#include "DroppedFiles.h"
 #include "ErrorBoxText.h"
+#include "FailureText.h"
 #include "FileNameField.h"
+#include "FileSystemName.h"
 #include "FindBar.h"
+#include "LoadMemory.h"
 #include "LoadProgress.h"
 #include "MergedTableModel.h"
 #include "MergedTableView.h"
 #include "OpenFilesDialog.h"
 #include "PastedCells.h"
 #include "ProgramNotice.h"
-#include "Reader.h"
 #include "Resources.h"
-#include "ResultWriter.h"
+#include "SelectionBytes.h"
 #include "UserDialogs.h"
 #include "ufrmQuorbelAbout.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -27,7 +32,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -44,44 +48,57 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <csignal>
 #include <exception>
-#include <new>
 #include <functional>
-#include <thread>
+#include <optional>
 #include <vector>
-
-struct TfrmQuorbelMainForm::TRunningLoad {
-    TLoadProgress progress;
-    QElapsedTimer clock;
-};
 
 namespace {
 
-// How often the status bar tells how far a load has come.
+// How often the status bar tells how far a load, save or copy has come.
 constexpr int kProgressMilliseconds = 100;
+// A copy this small is made at once; a larger one is a job of its own.
+constexpr std::uint64_t kCopyAtOnceBytes = 4 << 20;
+constexpr std::int64_t kCopyAtOnceCells = 100'000;
 
-std::string LocalBytes(const QString& fileName)
+QString NumberText(std::uint64_t number)
 {
-    return QFile::encodeName(fileName).toStdString();
+    return QLocale(QLocale::English).toString(static_cast<qulonglong>(number));
 }
 
-// The files a file manager drags over; nothing when anything else comes along.
-QStringList LocalFiles(const QMimeData& data)
+QString MegabyteText(std::uint64_t bytes)
 {
-    QStringList names;
-    for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile())
-            return {};
-        names << url.toLocalFile();
-    }
-    return names;
+    return QStringLiteral("%1 MB").arg(NumberText((bytes + 500'000) / 1'000'000));
 }
+
+// The folder a name lies in, for a dialog to open there.
+QString FolderOfFile(const std::string& fileName)
+{
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).absolutePath();
+}
+
+// While the user answers a question, the table stays as it was asked about:
+// files a load has read wait to be appended.
+class THeldAppends {
+public:
+    explicit THeldAppends(TTableDocument& document) : document_(document) { document_.HoldAppends(true); }
+    ~THeldAppends() { document_.HoldAppends(false); }
+    THeldAppends(const THeldAppends&) = delete;
+    THeldAppends& operator=(const THeldAppends&) = delete;
+
+private:
+    TTableDocument& document_;
+};
 
 }  // namespace
 
 TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs ? std::move(dialogs) : std::make_unique<TUserDialogs>())
 {
+    // A reader of a FIFO that goes away fails the save, with a box; the
+    // signal would end the program and take the table with it.
+    std::signal(SIGPIPE, SIG_IGN);
     UseResources();
     setObjectName(QStringLiteral("frmQuorbelMainForm"));
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
@@ -94,7 +111,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     CreateMenu();
     CreateToolBar();
     auto* centre = new QWidget(this);
-    sgMergedSummary = new TMergedTableView(document_.Model(), centre);
+    sgMergedSummary = new TMergedTableView(*new TMergedTableModel(document_, &document_), centre);
     sgMergedSummary->setObjectName(QStringLiteral("sgMergedSummary"));
     findBar_ = new TFindBar(centre);
     findBar_->hide();
@@ -109,6 +126,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
             [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
     CreateFileDialogs();
+    ConnectDocument();
     FormCreate();
 }
 
@@ -121,7 +139,10 @@ TfrmQuorbelMainForm::~TfrmQuorbelMainForm()
 
 void TfrmQuorbelMainForm::FormCreate()
 {
-    setWindowTitle(kProgramName + QStringLiteral("  ") + kProgramVersion + QStringLiteral("  ") + kAuthorNotice);
+    // The mark of unsaved edits goes first, where it stays in sight however
+    // narrow the title bar.
+    setWindowTitle(QStringLiteral("[*]") + kProgramName + QStringLiteral("  ") + kProgramVersion +
+                   QStringLiteral("  ") + kAuthorNotice);
     DeleteDataTable();
     acAboutScreen->trigger();
 }
@@ -131,59 +152,71 @@ void TfrmQuorbelMainForm::CreateActions()
     auto* list = new QObject(this);
     list->setObjectName(QStringLiteral("ActionList1"));
     acLoadVeri = CreateAction(*list, "acLoadVeri", QStringLiteral("LoadVeri"), QStringLiteral(":/load.png"),
-                              &TfrmQuorbelMainForm::acLoadVeriExecute);
+                              &TfrmQuorbelMainForm::acLoadVeriExecute, QKeySequence(Qt::CTRL | Qt::Key_O));
     acSaveVeri = CreateAction(*list, "acSaveVeri", QStringLiteral("SaveVeri"), QStringLiteral(":/save.png"),
-                              &TfrmQuorbelMainForm::acSaveVeriExecute);
+                              &TfrmQuorbelMainForm::acSaveVeriExecute, QKeySequence(Qt::CTRL | Qt::Key_S));
     acClearDataTable = CreateAction(*list, "acClearDataTable", QStringLiteral("ClearVeriData"),
                                     QStringLiteral(":/clear.png"), &TfrmQuorbelMainForm::acClearDataTableExecute);
     acAboutScreen = CreateAction(*list, "acAboutScreen", QStringLiteral("About"), QStringLiteral(":/about.png"),
                                  &TfrmQuorbelMainForm::acAboutScreenExecute);
-    acTerminateProgram = CreateAction(*list, "acTerminateProgram", QStringLiteral("Terminate program"), QString(),
-                                      &TfrmQuorbelMainForm::acTerminateProgramExecute);
+    acTerminateProgram =
+        CreateAction(*list, "acTerminateProgram", QStringLiteral("Terminate program"), QString(),
+                     &TfrmQuorbelMainForm::acTerminateProgramExecute, QKeySequence(Qt::CTRL | Qt::Key_Q));
     acColumnSources = CreateAction(*list, "acColumnSources", QStringLiteral("Column sources"), QString(),
                                    &TfrmQuorbelMainForm::acColumnSourcesExecute);
     CreateEditActions(*list);
+    for (QAction* action : {acLoadVeri, acSaveVeri, acTerminateProgram})
+        addAction(action);
 }
 
 // The editing commands work where the grid is, wherever the focus is in
 // the window; an open cell editor takes their keys for its own text first.
 void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
 {
-    acUndo = CreateAction(list, "acUndo", QStringLiteral("Undo"), QString(), &TfrmQuorbelMainForm::acUndoExecute);
-    acUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    acUndo = CreateAction(list, "acUndo", QStringLiteral("Undo"), QString(), &TfrmQuorbelMainForm::acUndoExecute,
+                          QKeySequence(Qt::CTRL | Qt::Key_Z));
     acRedo = CreateAction(list, "acRedo", QStringLiteral("Redo"), QString(), &TfrmQuorbelMainForm::acRedoExecute);
     acRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    acCopy = CreateAction(list, "acCopy", QStringLiteral("Copy"), QString(), &TfrmQuorbelMainForm::acCopyExecute);
-    acCopy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C)});
-    acPaste = CreateAction(list, "acPaste", QStringLiteral("Paste"), QString(),
-                           &TfrmQuorbelMainForm::acPasteExecute);
-    acPaste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V)});
+    acCopy = CreateAction(list, "acCopy", QStringLiteral("Copy"), QString(), &TfrmQuorbelMainForm::acCopyExecute,
+                          QKeySequence(Qt::CTRL | Qt::Key_C));
+    acPaste = CreateAction(list, "acPaste", QStringLiteral("Paste"), QString(), &TfrmQuorbelMainForm::acPasteExecute,
+                           QKeySequence(Qt::CTRL | Qt::Key_V));
     acDelete = CreateAction(list, "acDelete", QStringLiteral("Delete"), QString(),
-                            &TfrmQuorbelMainForm::acDeleteExecute);
-    acDelete->setShortcuts({QKeySequence(Qt::Key_Delete)});
-    acFind = CreateAction(list, "acFind", QStringLiteral("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute);
-    acFind->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F)});
+                            &TfrmQuorbelMainForm::acDeleteExecute, QKeySequence(Qt::Key_Delete));
+    acFind = CreateAction(list, "acFind", QStringLiteral("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute,
+                          QKeySequence(Qt::CTRL | Qt::Key_F));
     QUndoStack& history = document_.UndoStack();
-    acUndo->setEnabled(false);
-    acRedo->setEnabled(false);
-    connect(&history, &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
-    connect(&history, &QUndoStack::canRedoChanged, acRedo, &QAction::setEnabled);
+    connect(&history, &QUndoStack::canUndoChanged, this, &TfrmQuorbelMainForm::EnableChanges);
+    connect(&history, &QUndoStack::canRedoChanged, this, &TfrmQuorbelMainForm::EnableChanges);
+    EnableChanges();
     for (QAction* action : {acUndo, acRedo, acCopy, acPaste, acDelete, acFind})
         addAction(action);
 }
 
 QAction* TfrmQuorbelMainForm::CreateAction(QObject& list, const char* name, const QString& caption,
-                                           const QString& image, THandler handler)
+                                           const QString& image, THandler handler, const QKeySequence& key)
 {
     auto* action = new QAction(caption, &list);
     action->setObjectName(QLatin1String(name));
     if (!image.isEmpty())
         action->setIcon(QIcon(image));
+    if (!key.isEmpty())
+        action->setShortcut(key);
     connect(action, &QAction::triggered, this,
             [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
     return action;
 }
 
+// While a job reads the table, the commands that would change it wait; the
+// status bar says why.
+void TfrmQuorbelMainForm::EnableChanges()
+{
+    const bool free = !document_.Working();
+    acUndo->setEnabled(free && document_.UndoStack().canUndo());
+    acRedo->setEnabled(free && document_.UndoStack().canRedo());
+    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete})
+        action->setEnabled(free);
+}
 // The menu entries carry captions of their own; each triggers its action.
 void TfrmQuorbelMainForm::CreateMenu()
 {
@@ -232,24 +265,27 @@ void TfrmQuorbelMainForm::CreateToolBar()
     bar->setFixedHeight(36);
     bar->setIconSize(QSize(16, 16));
     bar->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { border: 1px solid palette(mid); padding: 1px; }"));
-    AddToolButton(*bar, acLoadVeri, "btLoad");
-    AddToolButton(*bar, acSaveVeri, "btSave");
+    AddToolButton(*bar, acLoadVeri, "btLoad", QStringLiteral("Load file(s)"));
+    AddToolButton(*bar, acSaveVeri, "btSave", QStringLiteral("Save result"));
     QWidget* divider = bar->widgetForAction(bar->addSeparator());
     divider->setObjectName(QStringLiteral("ToolButton1"));
     divider->setFixedWidth(8);
-    AddToolButton(*bar, acClearDataTable, "tbClearTable");
+    AddToolButton(*bar, acClearDataTable, "tbClearTable", QStringLiteral("Clear data table"));
     addToolBar(Qt::TopToolBarArea, bar);
 }
 
-// The buttons show their images only; the actions' captions appear nowhere.
-void TfrmQuorbelMainForm::AddToolButton(QToolBar& bar, QAction* action, const char* name)
+// The buttons show their images only; their tooltips name them as the menus
+// do, never by the actions' own captions.
+void TfrmQuorbelMainForm::AddToolButton(QToolBar& bar, QAction* action, const char* name, const QString& tip)
 {
     bar.addAction(action);
     QWidget* button = bar.widgetForAction(action);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(30, 30);
-    button->setToolTip(QString());
+    const QString key = action->shortcut().toString(QKeySequence::NativeText);
+    button->setToolTip(key.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, key));
 }
+
 
 void TfrmQuorbelMainForm::CreateStatusBar()
 {
@@ -265,16 +301,15 @@ void TfrmQuorbelMainForm::CreateStatusBar()
     btCancelLoad->setText(QStringLiteral("Cancel"));
     btCancelLoad->setAutoRaise(true);
     btCancelLoad->hide();
-    connect(btCancelLoad, &QToolButton::clicked, this, &TfrmQuorbelMainForm::StopLoads);
+    connect(btCancelLoad, &QToolButton::clicked, this, &TfrmQuorbelMainForm::StopWork);
     bar->addPermanentWidget(btCancelLoad);
-    escapeStopsLoads_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escapeStopsLoads_->setEnabled(false);
-    connect(escapeStopsLoads_, &QShortcut::activated, this, &TfrmQuorbelMainForm::StopLoads);
-    loadTicker_ = new QTimer(this);
-    loadTicker_->setInterval(kProgressMilliseconds);
-    connect(loadTicker_, &QTimer::timeout, this, &TfrmQuorbelMainForm::ShowLoads);
+    escapeStopsWork_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeStopsWork_->setEnabled(false);
+    connect(escapeStopsWork_, &QShortcut::activated, this, &TfrmQuorbelMainForm::StopWork);
+    progressTicker_ = new QTimer(this);
+    progressTicker_->setInterval(kProgressMilliseconds);
+    connect(progressTicker_, &QTimer::timeout, this, &TfrmQuorbelMainForm::ShowProgress);
 }
-
 // F3 and Shift+F3 work wherever the focus is in the window, like Ctrl+F;
 // Esc stops a search only while one runs, as it stops loads.
 void TfrmQuorbelMainForm::CreateFind()
@@ -328,45 +363,25 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     CloseCompletionWithDialog(*dlgSaveCasys);
 }
 
-// The file is read and cut into lines on a thread of its own while the window
-// goes on handling events; what it holds is mapped onto the table only now,
-// so that whatever ran meanwhile (a Clear, another load) counts.
-void TfrmQuorbelMainForm::GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block,
-                                        int titleLine, int firstDataLine,
-                                        const quorbel::TReadProgress& progress) const
+void TfrmQuorbelMainForm::ConnectDocument()
 {
-    const auto file = ReadInBackground(fileName, progress);
-    if (!loads_.empty() && loads_.back()->progress.Stopped())
-        throw quorbel::ELoadStopped();
-    quorbel::FillBlock(document_.Table(), file, fileName, block, titleLine, firstDataLine);
-}
-
-// Once the program is quitting, event loops no longer run: the file is then
-// simply waited for.
-std::shared_ptr<const quorbel::TTextFile> TfrmQuorbelMainForm::ReadInBackground(
-    const std::string& fileName, const quorbel::TReadProgress& progress) const
-{
-    std::shared_ptr<const quorbel::TTextFile> file;
-    std::exception_ptr failure;
-    QEventLoop waiting;
-    std::thread reader([&] {
-        try {
-            file = quorbel::TTextFile::Read(fileName, progress);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    connect(&document_, &TTableDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(&document_, &TTableDocument::loadsChanged, this, &TfrmQuorbelMainForm::ShowProgress);
+    connect(&document_, &TTableDocument::workChanged, this, &TfrmQuorbelMainForm::WorkEnded);
+    connect(&document_, &TTableDocument::failed, this, [this](const std::string& message) {
+        closeWhenSaved_ = false;
+        ShowError(message);
+        RegainFocus();
     });
-    waiting.exec();
-    reader.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return file;
+    connect(&document_, &TTableDocument::stopped, this,
+            [this] { statusBar()->showMessage(QStringLiteral("Copying stopped; the clipboard is unchanged."), 10000); });
+    connect(&document_, &TTableDocument::saved, this, &TfrmQuorbelMainForm::Saved);
+    connect(&document_, &TTableDocument::copied, this, &TfrmQuorbelMainForm::Copied);
 }
 
-void TfrmQuorbelMainForm::WriteSingleFileToStringGrid(quorbel::T2dVariantArrayString block)
+bool TfrmQuorbelMainForm::Working() const
 {
-    document_.Append(std::move(block));
+    return document_.Loading() || document_.Working();
 }
 
 void TfrmQuorbelMainForm::DeleteDataTable()
@@ -376,68 +391,68 @@ void TfrmQuorbelMainForm::DeleteDataTable()
 
 void TfrmQuorbelMainForm::acLoadVeriExecute()
 {
-    const QStringList fileNames = dialogs_->ChooseFiles(*dlgOpenCasys);
+    const QStringList fileNames = [this] {
+        const THeldAppends held(document_);
+        return dialogs_->ChooseFiles(*dlgOpenCasys);
+    }();
     // Esc must reach the window during the load, not only after it.
     RegainFocus();
-    if (!fileNames.isEmpty())
-        LoadFileList(fileNames);
-}
-
-// While a file is read the window handles events as usual, so any command
-// may run; one that changes the table counts for the next file appended.
-void TfrmQuorbelMainForm::LoadFileList(const QStringList& fileNames)
-{
     std::vector<std::string> names;
     for (const QString& name : fileNames)
-        names.push_back(LocalBytes(name));
-    TRunningLoad load;
-    load.clock.start();
-    loads_.push_back(&load);
-    const auto finished = qScopeGuard([this] {
-        loads_.pop_back();
-        ShowLoads();
-    });
-    ShowLoads();
-    TLoadProgress& progress = load.progress;
-    quorbel::TLoadObserver observer;
-    observer.starting = [&progress](std::uint64_t bytes) { progress.Starting(bytes); };
-    observer.reading = [&progress](std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total) {
-        return progress.Reading(file, files, done, total);
-    };
-    observer.appended = [&progress] {
-        progress.Appended();
-        QCoreApplication::processEvents();
-    };
-    quorbel::LoadFiles(*this, std::move(names), observer);
+        names.push_back(FileSystemName(name));
+    if (!names.empty())
+        document_.Load(std::move(names));
 }
 
-// Stops every load running: the user wants the window back, not the next load.
-void TfrmQuorbelMainForm::StopLoads()
+// Esc and the Cancel button stop what the status bar tells of: the save or
+// copy first, then the loads.
+void TfrmQuorbelMainForm::StopWork()
 {
-    for (TRunningLoad* load : loads_)
-        load->progress.Stop();
+    if (document_.Working())
+        document_.StopWork();
+    else
+        document_.StopLoads();
 }
 
-// The status bar tells of the innermost load, and offers to stop loads while any runs.
-void TfrmQuorbelMainForm::ShowLoads()
+// The status bar tells of the job and the load running, and offers to stop
+// them while any runs.
+void TfrmQuorbelMainForm::ShowProgress()
 {
-    const bool loading = !loads_.empty();
-    btCancelLoad->setVisible(loading);
-    escapeStopsLoads_->setEnabled(loading);
-    if (!loading) {
-        loadTicker_->stop();
+    const bool working = Working();
+    btCancelLoad->setVisible(working);
+    escapeStopsWork_->setEnabled(working);
+    if (!working) {
+        progressTicker_->stop();
         statusBar()->clearMessage();
         return;
     }
-    if (!loadTicker_->isActive())
-        loadTicker_->start();
-    const QString text = loads_.back()->progress.Text(loads_.back()->clock.elapsed());
+    if (!progressTicker_->isActive())
+        progressTicker_->start();
+    QString text = document_.LoadText();
+    if (document_.Working()) {
+        const TJobProgress& progress = document_.WorkProgress();
+        text = JobText(document_.WorkName(), progress.Done(), progress.Total(), workClock_.elapsed());
+    }
     if (text != statusBar()->currentMessage())
         statusBar()->showMessage(text);
 }
 
+void TfrmQuorbelMainForm::WorkEnded()
+{
+    if (document_.Working())
+        workClock_.start();
+    EnableChanges();
+    ShowProgress();
+}
+
 void TfrmQuorbelMainForm::acSaveVeriExecute()
 {
+    sgMergedSummary->FinishEditing();
+    const THeldAppends held(document_);
+    if (document_.Loading() && !SaveWhatIsLoaded())
+        return;
+    if (!document_.FileName().empty())
+        dlgSaveCasys->setDirectory(FolderOfFile(document_.FileName()));
     const QString fileName = dialogs_->ChooseFiles(*dlgSaveCasys).value(0);
     if (fileName.isEmpty())
         return;
@@ -447,7 +462,23 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     // The writer replaces a file only once the new one is complete, so a
     // failed save leaves the old file as it was; a FIFO or device that the
     // user agreed to overwrite it writes into, as the shell would.
-    quorbel::WriteResult(document_.Table(), LocalBytes(fileName));
+    document_.Save(FileSystemName(fileName));
+}
+
+// What a load has not appended yet would be missing from the file.
+bool TfrmQuorbelMainForm::SaveWhatIsLoaded()
+{
+    return Confirm(QStringLiteral("The load is not finished: %1 of %2 files are in the table. Save what is there?")
+                       .arg(document_.FilesAppended())
+                       .arg(document_.FilesNamed()),
+                   false);
+}
+
+void TfrmQuorbelMainForm::Saved()
+{
+    statusBar()->showMessage(QStringLiteral("Saved to %1.").arg(LegibleText(document_.FileName())), 10000);
+    if (closeWhenSaved_)
+        close();
 }
 
 void TfrmQuorbelMainForm::acClearDataTableExecute()
@@ -468,6 +499,50 @@ void TfrmQuorbelMainForm::acTerminateProgramExecute()
     close();
 }
 
+// Typed work is never lost without a word: edits that no save has written
+// are saved first, or given up, as the user answers. A save under way ends
+// the program once it is done.
+void TfrmQuorbelMainForm::closeEvent(QCloseEvent* event)
+{
+    sgMergedSummary->FinishEditing();
+    if (document_.Working() && document_.WorkName() == QLatin1String("Saving") && document_.Modified()) {
+        closeWhenSaved_ = true;
+        statusBar()->showMessage(QStringLiteral("The program ends once the table is saved; Esc stops the save."));
+        return event->ignore();
+    }
+    if (document_.Modified()) {
+        switch (AskToSaveChanges()) {
+        case TCloseAnswer::Cancel: return event->ignore();
+        case TCloseAnswer::Save:
+            event->ignore();
+            closeWhenSaved_ = true;
+            return acSaveVeri->trigger();
+        case TCloseAnswer::Discard: break;
+        }
+    }
+    // What the jobs still do is for a table that goes with the window.
+    document_.StopLoads();
+    document_.StopWork();
+    event->accept();
+}
+
+TfrmQuorbelMainForm::TCloseAnswer TfrmQuorbelMainForm::AskToSaveChanges()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), QStringLiteral("Save the changes?"),
+                    QMessageBox::NoButton, this);
+    box.setInformativeText(QStringLiteral("The table holds edits that no save has written."));
+    QPushButton* save = box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    const THeldAppends held(document_);
+    QAbstractButton* answer = dialogs_->Ask(box);
+    if (answer == save)
+        return TCloseAnswer::Save;
+    return answer == discard ? TCloseAnswer::Discard : TCloseAnswer::Cancel;
+}
+
 void TfrmQuorbelMainForm::acUndoExecute()
 {
     sgMergedSummary->FinishEditing();
@@ -480,14 +555,53 @@ void TfrmQuorbelMainForm::acRedoExecute()
     document_.UndoStack().redo();
 }
 
+TCellRectangle TfrmQuorbelMainForm::SelectedCells() const
+{
+    const quorbel::TMergedTable& table = document_.Table();
+    const auto [topLeft, bottomRight] = sgMergedSummary->SelectedRange();
+    return {topLeft.column + table.FixedCols(), topLeft.row + table.FixedRows(),
+            bottomRight.column + table.FixedCols(), bottomRight.row + table.FixedRows()};
+}
+
+// A small range goes onto the clipboard at once; a large one is put
+// together on the job's thread, once it is known to fit into memory.
 void TfrmQuorbelMainForm::acCopyExecute()
 {
-    sgMergedSummary->CopySelection();
+    const TCellRectangle area = SelectedCells();
+    const std::int64_t cells = (area.right - area.left + 1) * (area.bottom - area.top + 1);
+    const std::uint64_t size = SelectionSize(document_.Table(), area);
+    if (cells <= kCopyAtOnceCells && size <= kCopyAtOnceBytes)
+        return Copied(SelectionBytes(document_.Table(), area));
+    if (document_.Working()) {
+        statusBar()->showMessage(QStringLiteral("Copying waits until %1 is done.").arg(document_.WorkName().toLower()),
+                                 10000);
+        return;
+    }
+    const std::optional<std::uint64_t> available = quorbel::AvailableMemory()();
+    if (available && size > *available)
+        throw quorbel::EQuorbelError(
+            QStringLiteral("Copying the selection needs about %1 of memory, but only %2 are free. "
+                           "File > Save result writes the table without that.")
+                .arg(MegabyteText(size), MegabyteText(*available))
+                .toStdString());
+    document_.Copy(area);
+}
+
+void TfrmQuorbelMainForm::Copied(const QByteArray& text)
+{
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), text);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void TfrmQuorbelMainForm::acPasteExecute()
 {
     sgMergedSummary->FinishEditing();
+    const auto& model = static_cast<const TMergedTableModel&>(*sgMergedSummary->model());
+    if (const std::optional<QString> refused = model.EditRefused()) {
+        statusBar()->showMessage(*refused, 10000);
+        return;
+    }
     const quorbel::TMergedTable& table = document_.Table();
     const TMergedTableView::TCell cell = sgMergedSummary->CurrentCell();
     const std::int64_t leftOut =
@@ -498,10 +612,9 @@ void TfrmQuorbelMainForm::acPasteExecute()
     else
         statusBar()->showMessage(
             QStringLiteral("%1 pasted cell(s) did not fit into the table and were left out.")
-                .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(leftOut))),
+                .arg(NumberText(static_cast<std::uint64_t>(leftOut))),
             10000);
 }
-
 // A window of its own over the table, which it blocks while open: it shows
 // the table as it was when opened, and the table cannot change meanwhile.
 void TfrmQuorbelMainForm::acColumnSourcesExecute()
@@ -512,6 +625,8 @@ void TfrmQuorbelMainForm::acColumnSourcesExecute()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::WindowModal);
     connect(window, &QDialog::finished, this, &TfrmQuorbelMainForm::RegainFocus);
+    document_.HoldAppends(true);
+    connect(window, &QDialog::finished, &document_, [this] { document_.HoldAppends(false); });
     window->show();
     window->raise();
     window->activateWindow();
@@ -553,21 +668,19 @@ void TfrmQuorbelMainForm::StopFind(const QString& message)
 void TfrmQuorbelMainForm::acDeleteExecute()
 {
     sgMergedSummary->FinishEditing();
-    const quorbel::TMergedTable& table = document_.Table();
-    const auto [topLeft, bottomRight] = sgMergedSummary->SelectedRange();
-    document_.Delete({topLeft.column + table.FixedCols(), topLeft.row + table.FixedRows(),
-                      bottomRight.column + table.FixedCols(), bottomRight.row + table.FixedRows()});
+    document_.Delete(SelectedCells());
 }
 
 // Yes only for "&Ja": "&Nein", Esc and the title bar's close button all
 // leave things as they are.
-bool TfrmQuorbelMainForm::Confirm(const QString& question)
+bool TfrmQuorbelMainForm::Confirm(const QString& question, bool yesByDefault)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), question, QMessageBox::NoButton, this);
     QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(yesByDefault ? yes : no);
     box.setEscapeButton(no);
+    const THeldAppends held(document_);
     return dialogs_->Ask(box) == yes;
 }
 
@@ -577,14 +690,11 @@ void TfrmQuorbelMainForm::RunCommand(const std::function<void()>& command)
 {
     try {
         command();
-    } catch (const std::bad_alloc&) {
-        ShowError("Memory ran out");
     } catch (const std::exception& error) {
-        ShowError(error.what());
+        ShowError(FailureText(error));
     }
     RegainFocus();
 }
-
 // Keys reach the window itself only when no widget in it has the focus: a
 // cell editor closed while a menu had the keys, or a dialog closed where no
 // window manager hands the focus back. The grid takes them, as the user
@@ -620,22 +730,24 @@ void TfrmQuorbelMainForm::ShowError(std::string_view message)
 
 void TfrmQuorbelMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!LocalFiles(*event->mimeData()).isEmpty())
+    if (!DroppedFiles(*event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
-void TfrmQuorbelMainForm::LoadFilesLater(const QStringList& fileNames)
+void TfrmQuorbelMainForm::LoadFilesLater(std::vector<std::string> fileNames)
 {
-    QTimer::singleShot(0, this, [this, fileNames] { RunCommand([this, fileNames] { LoadFileList(fileNames); }); });
+    QTimer::singleShot(0, this, [this, fileNames = std::move(fileNames)]() mutable {
+        RunCommand([this, &fileNames] { document_.Load(std::move(fileNames)); });
+    });
 }
 
 // The load runs once the drop has finished, so the file manager is not kept
 // waiting while the files are read.
 void TfrmQuorbelMainForm::dropEvent(QDropEvent* event)
 {
-    const QStringList fileNames = LocalFiles(*event->mimeData());
-    if (fileNames.isEmpty())
+    std::vector<std::string> fileNames = DroppedFiles(*event->mimeData());
+    if (fileNames.empty())
         return;
     event->acceptProposedAction();
-    LoadFilesLater(fileNames);
+    LoadFilesLater(std::move(fileNames));
 }

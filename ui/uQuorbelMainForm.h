@@ -1,11 +1,9 @@
 #pragma once
 
-#include "FileBlock.h"
-#include "MergedTable.h"
 #include "TableDocument.h"
-#include "TextFile.h"
 #include "UserDialogs.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -36,33 +34,33 @@ public:
     explicit TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs = nullptr, QWidget* parent = nullptr);
     ~TfrmQuorbelMainForm() override;
 
-    void GetFileOfList(const std::string& fileName, quorbel::T2dVariantArrayString& block, int titleLine,
-                       int firstDataLine, const quorbel::TReadProgress& progress = {}) const;
-    void WriteSingleFileToStringGrid(quorbel::T2dVariantArrayString block);
     void DeleteDataTable();
 
-    // Loads the files as the Load command loads those chosen in its dialog,
-    // errors shown in the error box, once control is back in the event loop.
-    void LoadFilesLater(const QStringList& fileNames);
+    // Loads the files, named as the file system's bytes, as the Load command
+    // loads those chosen in its dialog, errors shown in the error box, once
+    // control is back in the event loop.
+    void LoadFilesLater(std::vector<std::string> fileNames);
+    // Whether a load, save or copy is still at work.
+    bool Working() const;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     using THandler = void (TfrmQuorbelMainForm::*)();
-    struct TRunningLoad;
 
     void FormCreate();
     void CreateActions();
     QAction* CreateAction(QObject& list, const char* name, const QString& caption, const QString& image,
-                          THandler handler);
+                          THandler handler, const QKeySequence& key = {});
     void CreateEditActions(QObject& list);
     void CreateMenu();
     void AddMenuEntry(QMenu& menu, const QString& caption, QAction* action);
     void CreateToolBar();
-    void AddToolButton(QToolBar& bar, QAction* action, const char* name);
+    void AddToolButton(QToolBar& bar, QAction* action, const char* name, const QString& tip);
     void CreateStatusBar();
     void CreateFileDialogs();
 
@@ -82,12 +80,20 @@ private:
     void Find(bool forward);
     void StopFind(const QString& message);
 
-    void LoadFileList(const QStringList& fileNames);
-    std::shared_ptr<const quorbel::TTextFile> ReadInBackground(const std::string& fileName,
-                                                               const quorbel::TReadProgress& progress) const;
-    void StopLoads();
-    void ShowLoads();
-    bool Confirm(const QString& question);
+    void ConnectDocument();
+    bool SaveWhatIsLoaded();
+    void StartSave();
+    void StartCopy(const TCellRectangle& area);
+    void Copied(const QByteArray& text);
+    void Saved();
+    void WorkEnded();
+    void StopWork();
+    void ShowProgress();
+    void EnableChanges();
+    bool Confirm(const QString& question, bool yesByDefault = true);
+    enum class TCloseAnswer { Save, Discard, Cancel };
+    TCloseAnswer AskToSaveChanges();
+    TCellRectangle SelectedCells() const;
     void RunCommand(const std::function<void()>& command);
     void RegainFocus();
     void ShowError(std::string_view message);
@@ -112,10 +118,11 @@ private:
     TFindBar* findBar_ = nullptr;
     TCellSearch* search_ = nullptr;
     QShortcut* escapeStopsFind_ = nullptr;
-    // The loads running, the innermost last: a load started while another
-    // waits for a file runs to its end before the other goes on.
-    std::vector<TRunningLoad*> loads_;
-    QTimer* loadTicker_ = nullptr;
+    QTimer* progressTicker_ = nullptr;
+    QElapsedTimer workClock_;
     QToolButton* btCancelLoad = nullptr;
-    QShortcut* escapeStopsLoads_ = nullptr;
+    QShortcut* escapeStopsWork_ = nullptr;
+    // The user closed the window with changes to save: it closes once they
+    // are saved.
+    bool closeWhenSaved_ = false;
 };

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> Normalised(std::string_view titleLine)
 {
-    return NormaliseTitles(TitleFields(titleLine), "titles.txt");
+    return NormaliseTitles(TitleFields(titleLine, "titles.txt"), "titles.txt");
 }
 
 struct TTitleCase {
@@ -44,10 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TitleFields, AnEmptyTitleLineIsAnIndexError)
 {
     try {
-        TitleFields("");
+        TitleFields("", "titles.txt");
         FAIL() << "no error";
     } catch (const EListError& error) {
         EXPECT_STREQ(error.what(), "Listenindex überschreitet das Maximum (-1)");
+        EXPECT_EQ(error.Report(), AboutFile("titles.txt", "Listenindex überschreitet das Maximum (-1)"));
     }
 }
 

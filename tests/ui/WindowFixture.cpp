@@ -53,9 +53,17 @@ void TWindowFixture::Start()
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
+// The command's jobs run to their end before the test goes on, as the
+// window's commands once did.
 void TWindowFixture::Trigger(const char* action)
 {
     window_->findChild<QAction*>(QLatin1String(action))->trigger();
+    WaitForJobs();
+}
+
+void TWindowFixture::WaitForJobs()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Working(), 60000);
 }
 
 void TWindowFixture::Load(const QStringList& names)

@@ -24,6 +24,7 @@ protected:
     QString WriteFile(const QString& name, const QByteArray& bytes) const;
     void Start();
     void Trigger(const char* action);
+    void WaitForJobs();
     void Load(const QStringList& names);
     QTableView* Grid() const;
     QStringList Titles() const;

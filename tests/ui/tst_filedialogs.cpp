@@ -121,7 +121,7 @@ void FileDialogsTest::loadsEveryNameChosenInOpenDialog_data()
                                          << QStringList{"a.txt", "c.txt", "nothere.txt"} << QStringList{}
                                          << missing;
     QTest::newRow("empty file") << R"("f1.txt" "empty.txt"<Enter>)" << QStringList{"f1.txt", "empty.txt"}
-                                << QStringList{} << QStringLiteral("Listenindex \u00FCberschreitet das Maximum (0)");
+                                << QStringList{} << QStringLiteral("File %1/empty.txt: Listenindex \u00FCberschreitet das Maximum (0)");
     QTest::newRow("quote left open") << R"("a.txt" "c.txt<Enter>)" << QStringList{"a.txt", "c.txt"}
                                      << QStringList{"c", "a"} << QString();
     QTest::newRow("into a folder first") << R"(../sub<Enter>d.txt<Enter>)" << QStringList{"../sub/d.txt"}

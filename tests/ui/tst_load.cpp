@@ -1,6 +1,7 @@
 #include "Errors.h"
 #include "FakeMemory.h"
 #include "SystemCalls.h"
+#include "SlowReads.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -115,10 +116,10 @@ void LoadTest::letsCommandsRunBetweenTwoFiles_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("firstColumn");
     QTest::addColumn<bool>("visible");
-    // A second load reads its own list to the end, then the first goes on with its own.
-    QTest::newRow("load") << "acLoadVeri" << QStringList{"c", "d", "b", "a"} << true;
+    // A second load follows the first; ending the program stops the load.
+    QTest::newRow("load") << "acLoadVeri" << QStringList{"c", "b", "a", "d"} << true;
     QTest::newRow("clear") << "acClearDataTable" << QStringList{"b", "a"} << true;
-    QTest::newRow("terminate") << "acTerminateProgram" << QStringList{"c", "b", "a"} << false;
+    QTest::newRow("terminate") << "acTerminateProgram" << QStringList{"c"} << false;
 }
 
 // The command runs once the first file read, the last of the list, is in the table.
@@ -127,17 +128,20 @@ void LoadTest::letsCommandsRunBetweenTwoFiles()
     QFETCH(QString, command);
     QFETCH(QStringList, firstColumn);
     QFETCH(bool, visible);
+    // The second file read comes slowly, so that the command surely runs first.
+    const TSlowReads slow;
     Start();
-    const QStringList first{WriteFile("a.txt", "V\r\na\r\n"), WriteFile("b.txt", "V\r\nb\r\n"),
+    const QStringList first{WriteFile("a.txt", "V\r\na\r\n"), WriteFile("slow.txt", "V\r\nb\r\n"),
                             WriteFile("c.txt", "V\r\nc\r\n")};
     dialogs_->files = {first, {WriteFile("d.txt", "V\r\nd\r\n")}};
     dialogs_->answers.push_back(PressButton(QStringLiteral("&Ja")));
     auto once = std::make_shared<QMetaObject::Connection>();
     *once = connect(Grid()->model(), &QAbstractItemModel::modelReset, window_.get(), [this, command, once] {
         disconnect(*once);
-        QTimer::singleShot(0, window_.get(), [this, command] { Trigger(qPrintable(command)); });
+        QTimer::singleShot(0, window_.get(), [this, command] { window_->findChild<QAction*>(command)->trigger(); });
     });
     Trigger("acLoadVeri");
+    WaitForJobs();
     QCOMPARE(FirstColumn(), firstColumn);
     QCOMPARE(window_->isVisible(), visible);
     QVERIFY(window_->statusBar()->currentMessage().isEmpty());
@@ -215,9 +219,9 @@ void LoadTest::showsLoadErrorAndKeepsWhatWasAppended_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("missing file") << "missing.txt" << QByteArray() << "Datei %1 kann nicht ge\u00F6ffnet werden. %2.";
     QTest::newRow("empty file") << "empty.txt" << QByteArray("")
-                                << "Listenindex \u00FCberschreitet das Maximum (0)";
+                                << "File %1: Listenindex \u00FCberschreitet das Maximum (0)";
     QTest::newRow("empty title line") << "untitled.txt" << QByteArray("\r\n1\t2\r\n")
-                                      << "Listenindex \u00FCberschreitet das Maximum (-1)";
+                                      << "File %1: Listenindex \u00FCberschreitet das Maximum (-1)";
 }
 
 void LoadTest::showsLoadErrorAndKeepsWhatWasAppended()

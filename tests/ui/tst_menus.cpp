@@ -26,13 +26,17 @@ void MenusTest::offersEveryCommandInMenuAndToolbar_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("button");
-    QTest::newRow("load") << "acLoadVeri" << "LoadVeri" << "&File" << "&Load file(s)" << "btLoad";
-    QTest::newRow("save") << "acSaveVeri" << "SaveVeri" << "&File" << "&Save result" << "btSave";
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("load") << "acLoadVeri" << "LoadVeri" << "&File" << "&Load file(s)" << "btLoad"
+                          << "Load file(s) (Ctrl+O)" << "Ctrl+O";
+    QTest::newRow("save") << "acSaveVeri" << "SaveVeri" << "&File" << "&Save result" << "btSave"
+                          << "Save result (Ctrl+S)" << "Ctrl+S";
     QTest::newRow("clear") << "acClearDataTable" << "ClearVeriData" << "&Data" << "&Clear data table"
-                           << "tbClearTable";
-    QTest::newRow("about") << "acAboutScreen" << "About" << "?" << "&About" << "";
+                           << "tbClearTable" << "Clear data table" << "";
+    QTest::newRow("about") << "acAboutScreen" << "About" << "?" << "&About" << "" << "" << "";
     QTest::newRow("terminate") << "acTerminateProgram" << "Terminate program" << "&Program"
-                               << "&Terminate program" << "";
+                               << "&Terminate program" << "" << "" << "Ctrl+Q";
 }
 
 void MenusTest::offersEveryCommandInMenuAndToolbar()
@@ -42,11 +46,15 @@ void MenusTest::offersEveryCommandInMenuAndToolbar()
     QFETCH(QString, menu);
     QFETCH(QString, entry);
     QFETCH(QString, button);
+    QFETCH(QString, tip);
+    QFETCH(QString, key);
     Start();
     auto* command = window_->findChild<QAction*>(action);
     QVERIFY(command);
     QCOMPARE(command->text(), caption);
-    QVERIFY(command->shortcut().isEmpty());
+    QCOMPARE(command->shortcut(), QKeySequence(key));
+    if (!key.isEmpty())
+        entry += QLatin1Char('\t') + key;
     QCOMPARE(command->icon().isNull(), action == QLatin1String("acTerminateProgram"));
 
     QAction* entryAction = nullptr;
@@ -72,6 +80,7 @@ void MenusTest::offersEveryCommandInMenuAndToolbar()
         QCOMPARE(toolButton->defaultAction(), command);
         QCOMPARE(toolButton->size(), QSize(30, 30));
         QVERIFY(toolButton->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        QCOMPARE(toolButton->toolTip(), tip);
     }
 }
 

@@ -34,7 +34,8 @@ void ProgramTest::startsWithAboutWindowThenEmptyTable()
     });
     TfrmQuorbelMainForm window;
     QVERIFY(!mainWindowShown);
-    QCOMPARE(titleMeanwhile, QStringLiteral("Spreadsheet Quorbel  v0.9.0.3  ") + kAuthorNotice);
+    // The mark of unsaved edits shows in front, and only while there are some.
+    QCOMPARE(titleMeanwhile, QStringLiteral("[*]Spreadsheet Quorbel  v0.9.0.3  ") + kAuthorNotice);
     QVERIFY(window.findChildren<TfrmQuorbelAbout*>().isEmpty());
 
     const auto* grid = window.findChild<QTableView*>(QStringLiteral("sgMergedSummary"));

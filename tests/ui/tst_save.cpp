@@ -1,3 +1,4 @@
+#include "Errors.h"
 #include "FailingCalls.h"
 #include "WindowFixture.h"
 
@@ -89,7 +90,8 @@ void SaveTest::showsErrorWhenSavingToFolder()
     Trigger("acSaveVeri");
     QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
     QCOMPARE(dialogs_->boxes.front().icon, QMessageBox::Critical);
-    QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Dateizugriff verweigert."));
+    QCOMPARE(dialogs_->boxes.front().text,
+             QStringLiteral("File %1: Dateizugriff verweigert (Is a directory)").arg(folder_->filePath("folder")));
     QVERIFY(QFileInfo(folder_->filePath("folder")).isDir());
 }
 
@@ -156,7 +158,9 @@ void SaveTest::keepsOldFileWhenSaveFails()
     }
     QCOMPARE(dialogs_->boxes.size(), std::size_t(2));
     QCOMPARE(dialogs_->boxes.back().icon, QMessageBox::Critical);
-    QCOMPARE(dialogs_->boxes.back().text, QString::fromStdString(TFailingCalls::Message(errorNumber) + "."));
+    QCOMPARE(dialogs_->boxes.back().text, QStringLiteral("File %1: %2 (%3). It is unchanged.")
+                                              .arg(old, QString::fromStdString(TFailingCalls::Message(errorNumber)),
+                                                   QString::fromStdString(quorbel::SystemErrorText(errorNumber))));
     QCOMPARE(ReadFile(old), QByteArray("old contents"));
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"old.txt", "table.txt"}));
 

@@ -29,6 +29,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<TTableDocument> document_;
+    TMergedTableModel* model_ = nullptr;
     int files_ = 0;
 };
 
@@ -37,6 +38,7 @@ void TableModelTest::init()
     folder_ = std::make_unique<QTemporaryDir>();
     files_ = 0;
     document_ = std::make_unique<TTableDocument>();
+    model_ = new TMergedTableModel(*document_, document_.get());
 }
 
 void TableModelTest::Append(const QByteArray& text)
@@ -52,7 +54,7 @@ void TableModelTest::Append(const QByteArray& text)
 
 void TableModelTest::tellsViewsEveryChangeOfShape()
 {
-    TMergedTableModel& model = document_->Model();
+    TMergedTableModel& model = *model_;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy rowsAdded(&model, &QAbstractItemModel::rowsInserted);
@@ -74,7 +76,7 @@ void TableModelTest::tellsViewsEveryChangeOfShape()
 
 void TableModelTest::showsFixedRowAndColumnAsHeadings()
 {
-    TMergedTableModel& model = document_->Model();
+    TMergedTableModel& model = *model_;
     QVERIFY(!model.HasTitleRow() && !model.HasLabelColumn());
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     QVERIFY(model.setData(model.index(0, 0), QStringLiteral("only cell")));
@@ -104,7 +106,7 @@ void TableModelTest::replacesBreaksInEditedText()
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
     Append("A\r\n1\r\n");
-    TMergedTableModel& model = document_->Model();
+    TMergedTableModel& model = *model_;
     for (const int role : {int(Qt::EditRole), TMergedTableModel::CodePageRole}) {
         QVERIFY(model.setData(model.index(0, 0), typed, role));
         QCOMPARE(QByteArray::fromStdString(document_->Table().Cell(1, 1)), stored);
@@ -114,7 +116,7 @@ void TableModelTest::replacesBreaksInEditedText()
 void TableModelTest::movesWholeColumnsAndRows()
 {
     Append("A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n");
-    TMergedTableModel& model = document_->Model();
+    TMergedTableModel& model = *model_;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(model.moveColumn({}, 0, {}, 3));
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("A"));
@@ -134,7 +136,7 @@ void TableModelTest::showsAWindowOfTheRows()
     for (int row = 1; row <= 10; ++row)
         text += QByteArray::number(row) + "\r\n";
     Append(text);
-    TMergedTableModel& model = document_->Model();
+    TMergedTableModel& model = *model_;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.SetRowWindow(4, 3);
     QCOMPARE(model.rowCount(), 3);
@@ -169,7 +171,7 @@ void TableModelTest::showsOnlyTheStartOfHugeCells()
     QByteArray title(100 << 20, 'T');
     QByteArray cell = "x" + QByteArray("\xC3\xA9").repeated(50 << 20);
     Append(title + "\tB\r\n" + cell + "\t2\r\n");
-    TMergedTableModel& model = document_->Model();
+    TMergedTableModel& model = *model_;
     const QString shown = model.index(0, 0).data().toString();
     QCOMPARE(shown, QStringLiteral("x") + QString(QChar(0xE9)).repeated(2047));
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString(4096, QLatin1Char('T')));
@@ -187,7 +189,7 @@ void TableModelTest::namesWhereRowsAndTitlesCameFrom()
     for (int row = 0; row < 1203; ++row)
         many += "5\t6\r\n";
     Append(many);
-    TMergedTableModel& model = document_->Model();
+    TMergedTableModel& model = *model_;
     const auto rowTip = [&model](int row) { return model.headerData(row, Qt::Vertical, Qt::ToolTipRole).toString(); };
     const auto titleTip = [&model](int column) {
         return model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();

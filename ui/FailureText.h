@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Errors.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+// What a message box says of a failure: the program's own errors with the
+// file they concern, whose message alone may not name it.
+inline std::string FailureText(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return "Memory ran out";
+    if (const auto* own = dynamic_cast<const quorbel::EQuorbelError*>(&failure))
+        return own->Report();
+    return failure.what();
+}
