@@ -501,11 +501,11 @@ void TfrmQuorbelMainForm::acTerminateProgramExecute()
 
 // Typed work is never lost without a word: edits that no save has written
 // are saved first, or given up, as the user answers. A save under way ends
-// the program once it is done.
+// the program once it is done, and keeps it open when it fails.
 void TfrmQuorbelMainForm::closeEvent(QCloseEvent* event)
 {
     sgMergedSummary->FinishEditing();
-    if (document_.Working() && document_.WorkName() == QLatin1String("Saving") && document_.Modified()) {
+    if (document_.Working() && document_.WorkName() == QLatin1String("Saving")) {
         closeWhenSaved_ = true;
         statusBar()->showMessage(QStringLiteral("The program ends once the table is saved; Esc stops the save."));
         return event->ignore();
@@ -589,8 +589,12 @@ void TfrmQuorbelMainForm::acCopyExecute()
 
 void TfrmQuorbelMainForm::Copied(const QByteArray& text)
 {
+    // The same bytes, shared, under both names: Qt's own readers ask for
+    // the first, other programs on X11 reach the text only through the
+    // second.
     auto* data = new QMimeData;
     data->setData(QStringLiteral("text/plain;charset=utf-8"), text);
+    data->setData(QStringLiteral("text/plain"), text);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

@@ -39,6 +39,7 @@ private:
     QString Fifo(const QString& name) const;
     void StartWithRows(int rows);
     void TriggerOnly(const char* action);
+    void StartLoadingQuickThenSlow();
     QString Status() const { return window_->statusBar()->currentMessage(); }
 };
 
@@ -67,6 +68,18 @@ void JobsTest::TriggerOnly(const char* action)
     window_->findChild<QAction*>(QLatin1String(action))->trigger();
 }
 
+// A load of two files, the one read first in the table, the other still
+// coming in slowly.
+void JobsTest::StartLoadingQuickThenSlow()
+{
+    Start();
+    const QString quick = WriteFile("quick.txt", "V\r\nquick\r\n");
+    WriteFile("slow.txt", "V\r\nslow\r\n" + QByteArray(1 << 20, '.'));
+    dialogs_->files.push_back({folder_->filePath("slow.txt"), quick});
+    TriggerOnly("acLoadVeri");
+    QTRY_COMPARE(FirstColumn(), QStringList{"quick"});
+}
+
 void JobsTest::asksBeforeSavingUnfinishedLoad_data()
 {
     QTest::addColumn<TAnswer>("answer");
@@ -81,12 +94,7 @@ void JobsTest::asksBeforeSavingUnfinishedLoad()
     QFETCH(TAnswer, answer);
     QFETCH(bool, saved);
     const TSlowReads slow;
-    Start();
-    const QString quick = WriteFile("quick.txt", "V\r\nquick\r\n");
-    WriteFile("slow.txt", "V\r\nslow\r\n" + QByteArray(1 << 20, '.'));
-    dialogs_->files.push_back({folder_->filePath("slow.txt"), quick});
-    TriggerOnly("acLoadVeri");
-    QTRY_COMPARE(FirstColumn(), QStringList{"quick"});
+    StartLoadingQuickThenSlow();
     const QString result = folder_->filePath("result.txt");
     dialogs_->answers.push_back(answer);
     dialogs_->files.push_back({result});
@@ -105,12 +113,7 @@ void JobsTest::asksBeforeSavingUnfinishedLoad()
 void JobsTest::keepsEditsDuringLoadUndoable()
 {
     const TSlowReads slow;
-    Start();
-    const QString quick = WriteFile("quick.txt", "V\r\nquick\r\n");
-    WriteFile("slow.txt", "V\r\nslow\r\n" + QByteArray(1 << 20, '.'));
-    dialogs_->files.push_back({folder_->filePath("slow.txt"), quick});
-    TriggerOnly("acLoadVeri");
-    QTRY_COMPARE(FirstColumn(), QStringList{"quick"});
+    StartLoadingQuickThenSlow();
     Type("typed<Enter>");
     QVERIFY(window_->Working());
     WaitForJobs();
