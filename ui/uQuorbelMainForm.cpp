@@ -132,9 +132,12 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
 
 // The grid reads the table until it is gone, and the table goes with this
 // class, before the window's own teardown hides and deletes its children.
+// The document's last signals, as its history empties, find no window.
 TfrmQuorbelMainForm::~TfrmQuorbelMainForm()
 {
     delete sgMergedSummary;
+    document_.UndoStack().disconnect(this);
+    document_.disconnect(this);
 }
 
 void TfrmQuorbelMainForm::FormCreate()

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,16 @@ private:
     void StartLoadingQuickThenSlow();
     QString Status() const { return window_->statusBar()->currentMessage(); }
 };
+
+namespace {
+
+int BytesWaiting(int fd)
+{
+    int bytes = 0;
+    return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
+}
+
+}  // namespace
 
 QString JobsTest::Fifo(const QString& name) const
 {
@@ -151,7 +162,9 @@ void JobsTest::stopsSaveIntoFifoNoOneEmpties()
     QVERIFY(reader >= 0);
     dialogs_->files.push_back({fifo});
     TriggerOnly("acSaveVeri");
-    QTest::qWait(300);
+    // Until the FIFO is full, however slowly the save comes.
+    QTRY_VERIFY_WITH_TIMEOUT(BytesWaiting(reader) >= (64 << 10), 30000);
+    QTest::qWait(100);
     QVERIFY(window_->Working());
     window_->findChild<QToolButton*>(QStringLiteral("btCancelLoad"))->click();
     WaitForJobs();
