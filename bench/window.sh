@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Times the real window, offscreen, through its own commands, beside
-# quorbel-merge writing the same files to a file: the load (wall and processor
-# time), the peak resident memory over the input, the longest time the
-# window handled no events during the load, how long a stopped load takes to
-# end, scrolling, editing, dragging a row and a column, undoing, finding a
-# cell in the last row, opening the column sources window, emptying every
-# cell and undoing it, and saving. Each figure is the median of several
-# runs; the machines are shared and noisy.
+# quorbel-merge writing the same files to a file: the load, the save and a
+# copy of the whole table (wall and processor time, each to the end of its
+# job, and the longest time the window handled no events meanwhile), the
+# peak resident memory over the input, what the copy adds to it over the
+# bytes copied, how long a stopped load takes to end, scrolling, editing,
+# dragging a row and a column, undoing, finding a cell in the last row,
+# opening the column sources window, and emptying every cell and undoing it.
+# Window and quorbel-merge take turns, run by run, so that a change in the
+# machine's load falls on both; each figure is the median of the runs with
+# their minimum and maximum, a ratio the median of the ratios within a run.
 #
 # usage: bench/window.sh [SET...]   (sets as in bench/dataset.sh;
 #                                    default 290mb 4.6gb; RUNS=5 by default)
@@ -39,40 +42,57 @@ import statistics
 import sys
 
 runs, sets = sys.argv[1], sys.argv[2:]
-figures = {}
+# One record a run: the window's line and the merge's line after it.
+records = {}
 for name in sets:
-    values = {}
+    records[name] = []
     for line in open(f"bench/out/window-{name}.log"):
-        for pair in line.split():
-            key, value = pair.split("=")
-            values.setdefault(key, []).append(float(value))
-    figures[name] = {key: statistics.median(list_) for key, list_ in values.items()}
+        values = {key: float(value) for key, value in (pair.split("=") for pair in line.split())}
+        if "rows" in values:
+            records[name].append(values)
+        else:
+            records[name][-1].update(values)
+
+
+def spread(form, values):
+    low, middle, high = min(values), statistics.median(values), max(values)
+    text = form.format(middle)
+    return text if form.format(low) == form.format(high) else f"{text} ({form.format(low)}–{form.format(high)})"
+
 
 rows = [
-    ("input MB", "{:,.0f}", lambda f: f["input_mb"]),
-    ("table rows", "{:,.0f}", lambda f: f["rows"]),
-    ("load (Load command, all files), s", "{:.2f}", lambda f: f["load_s"]),
-    ("  its processor time (user + system), s", "{:.2f}", lambda f: f["load_cpu_s"]),
-    ("quorbel-merge -o FILE on the same files, s", "{:.2f}", lambda f: f["merge_s"]),
-    ("  its processor time (user + system), s", "{:.2f}", lambda f: f["merge_cpu_s"]),
-    ("load ÷ quorbel-merge", "{:.2f}", lambda f: f["load_s"] / f["merge_s"]),
-    ("load per MB, ms", "{:.2f}", lambda f: 1000 * f["load_s"] / f["input_mb"]),
-    ("peak resident memory ÷ input", "{:.3f}", lambda f: f["peak_ratio"]),
-    ("longest time without handling events, ms", "{:.1f}", lambda f: f["gap_ms"]),
-    ("stopping a load (cancel button to its end), ms", "{:.1f}", lambda f: f["cancel_ms"]),
-    ("scroll to the last row, ms", "{:.1f}", lambda f: f["scroll_ms"]),
-    ("edit one cell, ms", "{:.1f}", lambda f: f["edit_ms"]),
-    ("drag one row, ms", "{:.1f}", lambda f: f["row_move_ms"]),
-    ("drag one column, ms", "{:.1f}", lambda f: f["column_move_ms"]),
-    ("undo the column drag, ms", "{:.1f}", lambda f: f["undo_ms"]),
-    ("find the edited last cell from the first row, s", "{:.2f}", lambda f: f["find_last_row_s"]),
-    ("open the column sources window, ms", "{:.1f}", lambda f: f["sources_ms"]),
-    ("empty every cell (select all, Delete), ms", "{:.1f}", lambda f: f["empty_all_ms"]),
-    ("  undo that, ms", "{:.1f}", lambda f: f["undo_empty_ms"]),
-    ("save (Save command, synced to disk), s", "{:.2f}", lambda f: f["save_s"]),
+    ("input MB", "{:,.0f}", lambda r: r["input_mb"]),
+    ("table rows", "{:,.0f}", lambda r: r["rows"]),
+    ("load (Load command, all files), s", "{:.2f}", lambda r: r["load_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["load_cpu_s"]),
+    ("quorbel-merge -o FILE on the same files, s", "{:.2f}", lambda r: r["merge_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["merge_cpu_s"]),
+    ("load ÷ quorbel-merge", "{:.2f}", lambda r: r["load_s"] / r["merge_s"]),
+    ("load per MB, ms", "{:.2f}", lambda r: 1000 * r["load_s"] / r["input_mb"]),
+    ("peak resident memory ÷ input", "{:.3f}", lambda r: r["peak_ratio"]),
+    ("longest time without handling events during the load, ms", "{:.1f}", lambda r: r["gap_ms"]),
+    ("stopping a load (cancel button to its end), ms", "{:.1f}", lambda r: r["cancel_ms"]),
+    ("scroll to the last row, ms", "{:.1f}", lambda r: r["scroll_ms"]),
+    ("edit one cell, ms", "{:.1f}", lambda r: r["edit_ms"]),
+    ("drag one row, ms", "{:.1f}", lambda r: r["row_move_ms"]),
+    ("drag one column, ms", "{:.1f}", lambda r: r["column_move_ms"]),
+    ("undo the column drag, ms", "{:.1f}", lambda r: r["undo_ms"]),
+    ("find the edited last cell from the first row, s", "{:.2f}", lambda r: r["find_last_row_s"]),
+    ("open the column sources window, ms", "{:.1f}", lambda r: r["sources_ms"]),
+    ("empty every cell (Ctrl+A, Delete), ms", "{:.1f}", lambda r: r["empty_all_ms"]),
+    ("  undo that, ms", "{:.1f}", lambda r: r["undo_empty_ms"]),
+    ("save (Save command, synced to disk), s", "{:.2f}", lambda r: r["save_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["save_cpu_s"]),
+    ("save ÷ quorbel-merge -o (target ≤ 1.1)", "{:.2f}", lambda r: r["save_s"] / r["merge_s"]),
+    ("longest time without handling events during the save, ms", "{:.1f}", lambda r: r["save_gap_ms"]),
+    ("copy the whole table (Ctrl+A, Copy command), s", "{:.2f}", lambda r: r["copy_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["copy_cpu_s"]),
+    ("  MB on the clipboard", "{:,.0f}", lambda r: r["copy_mb"]),
+    ("longest time without handling events during the copy, ms", "{:.1f}", lambda r: r["copy_gap_ms"]),
+    ("resident memory the copy added ÷ bytes copied (target ≤ 1.1)", "{:.3f}", lambda r: r["copy_memory_ratio"]),
 ]
-print(f"| median of {runs} runs | " + " | ".join(sets) + " |")
+print(f"| median (min–max) of {runs} runs | " + " | ".join(sets) + " |")
 print("|---|" + "---:|" * len(sets))
 for label, form, value in rows:
-    print(f"| {label} | " + " | ".join(form.format(value(figures[name])) for name in sets) + " |")
+    print(f"| {label} | " + " | ".join(spread(form, [value(r) for r in records[name]]) for name in sets) + " |")
 REPORT

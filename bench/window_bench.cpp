@@ -2,27 +2,32 @@
 //
 // usage: window_bench OUTPUT FILE...
 //
-// Loads the files through the Load command, watching how long the window
-// went without handling events; scrolls to the last row, edits one cell,
-// drags a row and a column by their headings, undoes the column move, finds
-// the edited cell from the first row on, opens the column sources window,
-// empties every cell and undoes that, and saves to OUTPUT through the Save
-// command. Then it empties the table, loads again and stops the load
-// with the cancel button halfway through. Prints one line of name=value
-// pairs: seconds of wall and processor time (user and system) for the load,
-// milliseconds for the rest, and the peak resident memory over the input.
+// Loads the files through the Load command; scrolls to the last row, edits
+// one cell, drags a row and a column by their headings, undoes the column
+// move, finds the edited cell from the first row on, opens the column
+// sources window, empties every cell and undoes that, saves to OUTPUT
+// through the Save command and copies the whole table through the Copy
+// command. Then it empties the table, loads again and stops the load with
+// the cancel button halfway through. Load, save and copy are timed until
+// the window's job is done, with the longest time the window handled no
+// events meanwhile. Prints one line of name=value pairs: seconds of wall
+// and processor time (user and system) for load, save and copy,
+// milliseconds for the rest, the peak resident memory over the input, and
+// what the copy added to the resident memory over the bytes it copied.
 #include "MergedTableModel.h"
 #include "UserDialogs.h"
 #include "uQuorbelMainForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
 #include <QMessageBox>
@@ -38,6 +43,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -75,6 +81,49 @@ double Time(QTableView& view, Step step)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+// Load, save and copy return at once and go on in the window's job: their
+// time runs until the window says it is done.
+void WaitWhileWorking(const TfrmQuorbelMainForm& window)
+{
+    while (window.Working())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void Require(bool holds, const char* what)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "window_bench: %s\n", what);
+    std::exit(1);
+}
+
+// A figure of /proc/self/status in bytes; -1 when it is missing.
+long long StatusBytes(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    long long kilobytes = -1;
+    const std::size_t length = std::strlen(field);
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kilobytes = std::atoll(line + length + 1);
+    std::fclose(status);
+    return kilobytes < 0 ? -1 : kilobytes * 1024;
+}
+
+// getrusage's peak covers the whole run, load and save included; the
+// kernel's own high-water mark can start again from what is resident now.
+bool ResetPeakResident()
+{
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
 // The longest time between two ticks of a timer that asks to tick every
 // millisecond: how long the window at most handled no events.
 class TEventGaps {
@@ -90,7 +139,12 @@ public:
         clock_.start();
         ticks_.start(1);
     }
-    double LongestMilliseconds() const { return static_cast<double>(longest_) / 1e6; }
+    // The time since the last tick counts too: a long piece of work at the
+    // very end, such as the one that ends the job, has no tick after it.
+    double LongestMilliseconds() const
+    {
+        return static_cast<double>(std::max(longest_, clock_.nsecsElapsed() - last_)) / 1e6;
+    }
 
 private:
     QTimer ticks_;
@@ -174,15 +228,31 @@ int main(int argc, char** argv)
             dialogs->next << QString::fromLocal8Bit(argv[i]);
     };
 
+    // Wall time, processor time of all threads, and the longest time the
+    // window handled no events, of a command that may go on in the job.
+    struct TMeasured {
+        double ms = 0;
+        double processorSeconds = 0;
+        double gapMs = 0;
+    };
+    const auto measure = [&](auto command) {
+        TMeasured measured;
+        const double processorBefore = ProcessorSeconds();
+        measured.ms = Time(view, [&] {
+            const TEventGaps gaps;
+            command();
+            WaitWhileWorking(window);
+            measured.gapMs = gaps.LongestMilliseconds();
+        });
+        measured.processorSeconds = ProcessorSeconds() - processorBefore;
+        return measured;
+    };
+    const auto trigger = [&window](const char* action) {
+        return [&window, action] { window.findChild<QAction*>(QLatin1String(action))->trigger(); };
+    };
+
     chooseInputs();
-    const double processorBefore = ProcessorSeconds();
-    double gap = 0;
-    const double loaded = Time(view, [&] {
-        const TEventGaps gaps;
-        load.trigger();
-        gap = gaps.LongestMilliseconds();
-    });
-    const double processor = ProcessorSeconds() - processorBefore;
+    const TMeasured loaded = measure([&] { load.trigger(); });
     const std::int64_t tableRows = static_cast<TMergedTableModel&>(model).TableRows();
     QScrollBar& rows = *view.verticalScrollBar();
     const double scroll = Time(view, [&] { rows.setValue(rows.maximum()); });
@@ -191,36 +261,68 @@ int main(int argc, char** argv)
     rows.setValue(rows.maximum() / 2);
     const double rowMove = Time(view, [&] { DragSection(*view.verticalHeader(), 0, 2); });
     const double columnMove = Time(view, [&] { DragSection(*view.horizontalHeader(), 0, 3); });
-    const double undo = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acUndo"))->trigger(); });
+    const double undo = Time(view, trigger("acUndo"));
     const double find = Time(view, [&] { FindFromTop(window, view, QStringLiteral("edited")); });
     const double sources = Time(view, [&] { OpenColumnSources(window); });
-    view.selectAll();
-    const double emptyAll = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acDelete"))->trigger(); });
-    const double undoEmpty = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acUndo"))->trigger(); });
-    QFile::remove(QString::fromLocal8Bit(argv[1]));
-    dialogs->next << QString::fromLocal8Bit(argv[1]);
-    const double save = Time(view, [&] { window.findChild<QAction*>(QStringLiteral("acSaveVeri"))->trigger(); });
+    // As a user selects all: the grid keeps its range apart from the
+    // selection model, which QTableView::selectAll() alone would fill.
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    const double emptyAll = Time(view, trigger("acDelete"));
+    const double undoEmpty = Time(view, trigger("acUndo"));
+
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    QFile::remove(output);
+    dialogs->next << output;
+    const TMeasured saved = measure(trigger("acSaveVeri"));
+    Require(QFile(output).size() > 0, "the Save command wrote nothing");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const long long peak = usage.ru_maxrss * 1024LL;
 
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    const long long residentBeforeCopy = StatusBytes("VmRSS");
+    Require(residentBeforeCopy > 0 && ResetPeakResident(), "cannot watch the resident memory of the copy");
+    const TMeasured copied = measure(trigger("acCopy"));
+    const long long copyPeak = StatusBytes("VmHWM");
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const long long copiedBytes =
+        clipboard ? clipboard->data(QStringLiteral("text/plain;charset=utf-8")).size() : 0;
+    Require(copiedBytes > 0, "the Copy command put nothing on the clipboard");
+    // The stopped load below should not run beside a table's worth of text.
+    QGuiApplication::clipboard()->clear();
+
     window.DeleteDataTable();
     chooseInputs();
+    // Halfway by the rows in the table, or, where they come in all at once
+    // from one file, by the time: the first load may have read from disk
+    // and taken more than twice as long as this one.
+    QElapsedTimer sinceLoad;
     QElapsedTimer sinceCancel;
-    QTimer::singleShot(static_cast<int>(loaded / 2), [&] {
+    QTimer halfway;
+    QObject::connect(&halfway, &QTimer::timeout, [&] {
+        const auto& loading = static_cast<const TMergedTableModel&>(model);
+        if (sinceCancel.isValid() || (loading.TableRows() < tableRows / 2 && sinceLoad.elapsed() < loaded.ms / 2))
+            return;
         sinceCancel.start();
         window.findChild<QToolButton*>(QStringLiteral("btCancelLoad"))->click();
     });
+    halfway.start(1);
+    sinceLoad.start();
     load.trigger();
+    WaitWhileWorking(window);
     const double cancel = sinceCancel.isValid() ? static_cast<double>(sinceCancel.nsecsElapsed()) / 1e6 : -1;
 
+    const long long input = InputBytes(argc, argv);
     std::printf("rows=%lld load_s=%.3f load_cpu_s=%.3f gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
                 "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f sources_ms=%.1f "
-                "empty_all_ms=%.1f undo_empty_ms=%.1f save_s=%.3f "
-                "peak_mb=%lld "
-                "input_mb=%lld peak_ratio=%.3f\n",
-                static_cast<long long>(tableRows), loaded / 1000, processor, gap, cancel, scroll, edit, rowMove,
-                columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, save / 1000, peak / 1000000, InputBytes(argc, argv) / 1000000,
-                static_cast<double>(peak) / static_cast<double>(InputBytes(argc, argv)));
+                "empty_all_ms=%.1f undo_empty_ms=%.1f save_s=%.3f save_cpu_s=%.3f save_gap_ms=%.1f "
+                "copy_s=%.3f copy_cpu_s=%.3f copy_gap_ms=%.1f copy_mb=%lld copy_memory_ratio=%.3f "
+                "peak_mb=%lld input_mb=%lld peak_ratio=%.3f\n",
+                static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.gapMs, cancel,
+                scroll, edit, rowMove, columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, saved.ms / 1000,
+                saved.processorSeconds, saved.gapMs, copied.ms / 1000, copied.processorSeconds, copied.gapMs,
+                copiedBytes / 1000000,
+                static_cast<double>(copyPeak - residentBeforeCopy) / static_cast<double>(copiedBytes),
+                peak / 1000000, input / 1000000, static_cast<double>(peak) / static_cast<double>(input));
     return 0;
 }
