@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 // What a message box says of a failure: the program's own errors with the
@@ -15,4 +16,17 @@ inline std::string FailureText(const std::exception& failure)
     if (const auto* own = dynamic_cast<const quorbel::EQuorbelError*>(&failure))
         return own->Report();
     return failure.what();
+}
+
+// The same for a failure a job raised; nothing when the user stopped it,
+// which is no failure to tell of.
+inline std::optional<std::string> FailureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const quorbel::ELoadStopped&) {
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return FailureText(error);
+    }
 }

@@ -1,6 +1,5 @@
 #include "Job.h"
 
-
 TJob::TJob(QObject* parent) : QObject(parent), progress_(std::make_shared<TJobProgress>())
 {
     thread_ = std::thread([this] { Serve(); });
@@ -22,6 +21,7 @@ void TJob::Run(TWork work, std::function<void(std::exception_ptr failure)> done)
     Q_ASSERT(!running_);
     running_ = true;
     progress_ = std::make_shared<TJobProgress>();
+    clock_.start();
     // The end comes through this object's queue of events, which goes with
     // it; the destructor waits for the work, so `this` outlives it.
     auto piece = [this, work = std::move(work), done = std::move(done), progress = progress_] {

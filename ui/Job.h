@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +52,8 @@ public:
     bool Running() const { return running_; }
     void Stop();
     const TJobProgress& Progress() const { return *progress_; }
+    // Milliseconds since the work in hand, or the last, began.
+    std::int64_t Elapsed() const { return clock_.elapsed(); }
 
 private:
     void Serve();
@@ -62,4 +65,5 @@ private:
     bool quitting_ = false;
     bool running_ = false;
     std::shared_ptr<TJobProgress> progress_;
+    QElapsedTimer clock_;
 };

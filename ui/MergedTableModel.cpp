@@ -224,7 +224,8 @@ Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const
 
 bool TMergedTableModel::MoveTableRow(std::int64_t from, std::int64_t to)
 {
-    if (document_.ChangeRefused() || from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows || from == to)
+    if (document_.ChangeRefused() || from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows ||
+        from == to)
         return false;
     document_.MoveRow(from + shown_.fixedRows, to + shown_.fixedRows);
     return true;
@@ -243,8 +244,7 @@ bool TMergedTableModel::moveColumns(const QModelIndex& sourceParent, int sourceC
                                     const QModelIndex& destinationParent, int destinationChild)
 {
     if (document_.ChangeRefused() || count != 1 || sourceParent.isValid() || destinationParent.isValid() ||
-        sourceColumn < 0 ||
-        sourceColumn >= shown_.columns || destinationChild < 0 || destinationChild > shown_.columns ||
+        sourceColumn < 0 || sourceColumn >= shown_.columns || destinationChild < 0 || destinationChild > shown_.columns ||
         destinationChild == sourceColumn || destinationChild == sourceColumn + 1)
         return false;
     document_.MoveColumn(sourceColumn + shown_.fixedCols,

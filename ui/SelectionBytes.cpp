@@ -27,9 +27,13 @@ void AppendCell(QByteArray& text, std::string_view cell)
 
 }  // namespace
 
-QByteArray SelectionBytes(const quorbel::TMergedTable& table, TCellRectangle area, TJobProgress* progress)
+QByteArray SelectionBytes(const quorbel::TMergedTable& table, TCellRectangle area, std::uint64_t expectedBytes,
+                          TJobProgress* progress)
 {
+    // Growing by doubling would copy the text each time and hold the old and
+    // the new block at once; pages reserved and never written cost nothing.
     QByteArray text;
+    text.reserve(static_cast<qsizetype>(expectedBytes + expectedBytes / 8 + 4096));
     quorbel::TRowReader rows(table);
     const std::int64_t count = area.bottom - area.top + 1;
     for (quorbel::TMergedTable::Index r = area.top; r <= area.bottom; ++r) {
@@ -61,8 +65,9 @@ std::uint64_t SelectionSize(const quorbel::TMergedTable& table, TCellRectangle a
     std::int64_t looked = 0;
     for (quorbel::TMergedTable::Index r = area.top; r <= area.bottom; r += step, ++looked) {
         const std::span<const std::string_view> cells = rows.Cells(r);
+        const auto right = std::min<quorbel::TMergedTable::Index>(area.right, std::ssize(cells) - 1);
         sampled += static_cast<std::uint64_t>(area.right - area.left + 1);
-        for (quorbel::TMergedTable::Index c = area.left; c <= area.right && c < static_cast<quorbel::TMergedTable::Index>(cells.size()); ++c)
+        for (quorbel::TMergedTable::Index c = area.left; c <= right; ++c)
             sampled += cells[static_cast<std::size_t>(c)].size();
     }
     return sampled * static_cast<std::uint64_t>(count) / static_cast<std::uint64_t>(looked);

@@ -61,14 +61,12 @@ void TPasteCommand::redo()
                     old_.push_back({c, r, std::move(*written)});
         kept_ = true;
     }
-    document_.SetCells(area_.left, area_.top, rows_);
+    document_.SetCells(area_, rows_);
 }
 
 void TPasteCommand::undo()
 {
-    document_.ForgetCells(area_);
-    for (const TWritten& cell : old_)
-        document_.WriteCell(cell.c, cell.r, cell.text);
+    document_.ForgetCells(area_, old_);
 }
 
 TDeleteCommand::TDeleteCommand(TTableDocument& document, TCellRectangle area) : document_(document), area_(area)

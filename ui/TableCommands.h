@@ -47,6 +47,13 @@ struct TCellRectangle {
     quorbel::TMergedTable::Index bottom = -1;
 };
 
+// What the user had written into one cell, to be written back.
+struct TWrittenCell {
+    quorbel::TMergedTable::Index c;
+    quorbel::TMergedTable::Index r;
+    std::string text;
+};
+
 // Pasted rows, already cut to what fits, from (c, r) on. Only the cells the
 // user had written before are kept to undo it; the loaded ones come back by
 // forgetting the writing, so a million cells undo without a copy of their
@@ -59,19 +66,13 @@ public:
     void undo() override;
 
 private:
-    struct TWritten {
-        quorbel::TMergedTable::Index c;
-        quorbel::TMergedTable::Index r;
-        std::string text;
-    };
-
     static TCellRectangle Covered(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
                                   const std::vector<std::vector<std::string>>& rows);
 
     TTableDocument& document_;
     const TCellRectangle area_;
     std::vector<std::vector<std::string>> rows_;
-    std::vector<TWritten> old_;
+    std::vector<TWrittenCell> old_;
     bool kept_ = false;
 };
 

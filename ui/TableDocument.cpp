@@ -40,7 +40,7 @@ std::optional<QString> TTableDocument::ChangeRefused() const
 {
     if (!Working())
         return std::nullopt;
-    return QStringLiteral("The table cannot change while %1 runs; Esc stops it.").arg(workName_.toLower());
+    return QStringLiteral("The table cannot change while %1 runs; Esc stops it.").arg(WorkName().toLower());
 }
 
 void TTableDocument::Append(quorbel::T2dVariantArrayString block)
@@ -125,22 +125,22 @@ void TTableDocument::WriteCell(Index c, Index r, const std::optional<std::string
     emit cellsChanged(c, r, c, r);
 }
 
-void TTableDocument::SetCells(Index c, Index r, const std::vector<std::vector<std::string>>& rows)
+void TTableDocument::SetCells(TRectangle area, const std::vector<std::vector<std::string>>& rows)
 {
-    std::size_t widest = 0;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t row = 0; row < rows.size(); ++row)
         for (std::size_t column = 0; column < rows[row].size(); ++column)
-            table_.SetCell(c + static_cast<Index>(column), r + static_cast<Index>(row), rows[row][column]);
-        widest = std::max(widest, rows[row].size());
-    }
-    emit cellsChanged(c, r, c + static_cast<Index>(widest) - 1, r + static_cast<Index>(rows.size()) - 1);
+            table_.SetCell(area.left + static_cast<Index>(column), area.top + static_cast<Index>(row),
+                           rows[row][column]);
+    emit cellsChanged(area.left, area.top, area.right, area.bottom);
 }
 
-void TTableDocument::ForgetCells(TRectangle area)
+void TTableDocument::ForgetCells(TRectangle area, const std::vector<TWrittenCell>& kept)
 {
     for (Index r = area.top; r <= area.bottom; ++r)
         for (Index c = area.left; c <= area.right; ++c)
             table_.RestoreCell(c, r, std::nullopt);
+    for (const TWrittenCell& cell : kept)
+        table_.SetCell(cell.c, cell.r, cell.text);
     emit cellsChanged(area.left, area.top, area.right, area.bottom);
 }
 
@@ -235,12 +235,8 @@ void TTableDocument::FileRead(std::shared_ptr<const quorbel::TTextFile> file, st
 {
     if (failure) {
         EndLoad();
-        try {
-            std::rethrow_exception(failure);
-        } catch (const quorbel::ELoadStopped&) {
-        } catch (const std::exception& error) {
-            emit failed(FailureText(error));
-        }
+        if (const std::optional<std::string> text = FailureText(failure))
+            emit failed(*text);
         return;
     }
     loads_.front()->waiting = std::move(file);
@@ -263,8 +259,7 @@ void TTableDocument::AppendHeld()
     }
     ++load.appended;
     load.progress.Appended();
-    if (!fileName.empty())
-        fileName_ = fileName;
+    fileName_ = fileName;
     ReadNext();
 }
 
@@ -295,29 +290,31 @@ void TTableDocument::HoldAppends(bool hold)
         AppendHeld();
 }
 
-void TTableDocument::Start(const QString& name, TJob::TWork work, std::function<void()> done)
+QString TTableDocument::WorkName() const
 {
-    workName_ = name;
+    return work_ == TWorkKind::Saving ? QStringLiteral("Saving") : QStringLiteral("Copying");
+}
+
+void TTableDocument::Start(TWorkKind kind, TJob::TWork work, std::function<void()> done)
+{
+    work_ = kind;
     HoldAppends(true);
     job_.Run(std::move(work), [this, done = std::move(done)](std::exception_ptr failure) {
         HoldAppends(false);
         emit workChanged();
         if (!failure)
             return done();
-        try {
-            std::rethrow_exception(failure);
-        } catch (const quorbel::ELoadStopped&) {
+        if (const std::optional<std::string> text = FailureText(failure))
+            emit failed(*text);
+        else
             emit stopped();
-        } catch (const std::exception& error) {
-            emit failed(FailureText(error));
-        }
     });
     emit workChanged();
 }
 
 void TTableDocument::Save(std::string fileName)
 {
-    Start(QStringLiteral("Saving"),
+    Start(TWorkKind::Saving,
           [this, fileName](TJobProgress& progress) {
               quorbel::WriteResult(table_, fileName, [&progress](std::uint64_t done, std::uint64_t total) {
                   progress.Set(done, total);
@@ -331,10 +328,12 @@ void TTableDocument::Save(std::string fileName)
           });
 }
 
-void TTableDocument::Copy(TRectangle area)
+void TTableDocument::Copy(TRectangle area, std::uint64_t expectedBytes)
 {
     auto text = std::make_shared<QByteArray>();
-    Start(QStringLiteral("Copying"),
-          [this, area, text](TJobProgress& progress) { *text = SelectionBytes(table_, area, &progress); },
+    Start(TWorkKind::Copying,
+          [this, area, expectedBytes, text](TJobProgress& progress) {
+              *text = SelectionBytes(table_, area, expectedBytes, &progress);
+          },
           [this, text] { emit copied(*text); });
 }

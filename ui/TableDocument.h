@@ -69,8 +69,10 @@ public:
 
     // What the commands do, each announced to the views.
     void WriteCell(Index c, Index r, const std::optional<std::string>& written);
-    void SetCells(Index c, Index r, const std::vector<std::vector<std::string>>& rows);
-    void ForgetCells(TRectangle area);
+    // Rows from the rectangle's top left corner on, as far as they reach.
+    void SetCells(TRectangle area, const std::vector<std::vector<std::string>>& rows);
+    // Forgets what was written into the rectangle, but for `kept`.
+    void ForgetCells(TRectangle area, const std::vector<TWrittenCell>& kept);
     void EmptyCells(TRectangle area);
     void UndoEmptyCells(TRectangle area);
     void MoveRowNow(Index from, Index to);
@@ -94,12 +96,13 @@ public:
     // no one reads holds up nothing.
     void Save(std::string fileName);
     // The cells of the rectangle as tab-separated UTF-8 text, made on the
-    // job's thread; `copied` brings it.
-    void Copy(TRectangle area);
+    // job's thread in about as many bytes as expected; `copied` brings it.
+    void Copy(TRectangle area, std::uint64_t expectedBytes);
     bool Working() const { return job_.Running(); }
+    bool Saving() const { return Working() && work_ == TWorkKind::Saving; }
     // What the job does, for the status bar: "Saving", "Copying".
-    const QString& WorkName() const { return workName_; }
-    const TJobProgress& WorkProgress() const { return job_.Progress(); }
+    QString WorkName() const;
+    const TJob& Work() const { return job_; }
     void StopWork() { job_.Stop(); }
 
     // Whether a load keeps appending; while one waits for the job, its
@@ -126,12 +129,13 @@ signals:
 
 private:
     struct TLoad;
+    enum class TWorkKind { Saving, Copying };
 
     void ReadNext();
     void FileRead(std::shared_ptr<const quorbel::TTextFile> file, std::exception_ptr failure);
     void AppendHeld();
     void EndLoad();
-    void Start(const QString& name, TJob::TWork work, std::function<void()> done);
+    void Start(TWorkKind kind, TJob::TWork work, std::function<void()> done);
     void InEncodingShown(Index c, Index r, std::vector<std::vector<std::string>>& rows) const;
 
     quorbel::TMergedTable table_;
@@ -140,7 +144,7 @@ private:
     std::uint64_t cellEdits_ = 0;
     std::deque<std::unique_ptr<TLoad>> loads_;
     int holds_ = 0;
-    QString workName_;
+    TWorkKind work_ = TWorkKind::Saving;
     // Declared last, so that their threads end before what they work on.
     TJob reader_;
     TJob job_;

@@ -18,6 +18,7 @@
 #include "PastedCells.h"
 #include "ProgramNotice.h"
 #include "Resources.h"
+#include "SaveTarget.h"
 #include "SelectionBytes.h"
 #include "UserDialogs.h"
 #include "ufrmQuorbelAbout.h"
@@ -32,8 +33,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -50,6 +51,7 @@
 
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -75,7 +77,7 @@ QString MegabyteText(std::uint64_t bytes)
 // The folder a name lies in, for a dialog to open there.
 QString FolderOfFile(const std::string& fileName)
 {
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).absolutePath();
+    return QFile::decodeName(QByteArray::fromStdString(quorbel::FolderOf(fileName)));
 }
 
 // While the user answers a question, the table stays as it was asked about:
@@ -370,7 +372,7 @@ void TfrmQuorbelMainForm::ConnectDocument()
 {
     connect(&document_, &TTableDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(&document_, &TTableDocument::loadsChanged, this, &TfrmQuorbelMainForm::ShowProgress);
-    connect(&document_, &TTableDocument::workChanged, this, &TfrmQuorbelMainForm::WorkEnded);
+    connect(&document_, &TTableDocument::workChanged, this, &TfrmQuorbelMainForm::WorkChanged);
     connect(&document_, &TTableDocument::failed, this, [this](const std::string& message) {
         closeWhenSaved_ = false;
         ShowError(message);
@@ -431,19 +433,16 @@ void TfrmQuorbelMainForm::ShowProgress()
     }
     if (!progressTicker_->isActive())
         progressTicker_->start();
-    QString text = document_.LoadText();
-    if (document_.Working()) {
-        const TJobProgress& progress = document_.WorkProgress();
-        text = JobText(document_.WorkName(), progress.Done(), progress.Total(), workClock_.elapsed());
-    }
+    const TJob& work = document_.Work();
+    const QString text = work.Running() ? JobText(document_.WorkName(), work.Progress().Done(),
+                                                  work.Progress().Total(), work.Elapsed())
+                                        : document_.LoadText();
     if (text != statusBar()->currentMessage())
         statusBar()->showMessage(text);
 }
 
-void TfrmQuorbelMainForm::WorkEnded()
+void TfrmQuorbelMainForm::WorkChanged()
 {
-    if (document_.Working())
-        workClock_.start();
     EnableChanges();
     ShowProgress();
 }
@@ -459,13 +458,17 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     const QString fileName = dialogs_->ChooseFiles(*dlgSaveCasys).value(0);
     if (fileName.isEmpty())
         return;
-    const QFileInfo existing(fileName);
-    if (existing.exists() && !existing.isDir() && !Confirm(QStringLiteral("File exists! Overwrite?")))
+    // Asked of the name's own bytes, which a text may not spell.
+    std::string target = FileSystemName(fileName);
+    std::error_code unknown;
+    const auto existing = std::filesystem::status(target, unknown);
+    if (std::filesystem::exists(existing) && !std::filesystem::is_directory(existing) &&
+        !Confirm(QStringLiteral("File exists! Overwrite?")))
         return;
     // The writer replaces a file only once the new one is complete, so a
     // failed save leaves the old file as it was; a FIFO or device that the
     // user agreed to overwrite it writes into, as the shell would.
-    document_.Save(FileSystemName(fileName));
+    document_.Save(std::move(target));
 }
 
 // What a load has not appended yet would be missing from the file.
@@ -508,7 +511,7 @@ void TfrmQuorbelMainForm::acTerminateProgramExecute()
 void TfrmQuorbelMainForm::closeEvent(QCloseEvent* event)
 {
     sgMergedSummary->FinishEditing();
-    if (document_.Working() && document_.WorkName() == QLatin1String("Saving")) {
+    if (document_.Saving()) {
         closeWhenSaved_ = true;
         statusBar()->showMessage(QStringLiteral("The program ends once the table is saved; Esc stops the save."));
         return event->ignore();
@@ -574,7 +577,7 @@ void TfrmQuorbelMainForm::acCopyExecute()
     const std::int64_t cells = (area.right - area.left + 1) * (area.bottom - area.top + 1);
     const std::uint64_t size = SelectionSize(document_.Table(), area);
     if (cells <= kCopyAtOnceCells && size <= kCopyAtOnceBytes)
-        return Copied(SelectionBytes(document_.Table(), area));
+        return Copied(SelectionBytes(document_.Table(), area, size));
     if (document_.Working()) {
         statusBar()->showMessage(QStringLiteral("Copying waits until %1 is done.").arg(document_.WorkName().toLower()),
                                  10000);
@@ -587,7 +590,7 @@ void TfrmQuorbelMainForm::acCopyExecute()
                            "File > Save result writes the table without that.")
                 .arg(MegabyteText(size), MegabyteText(*available))
                 .toStdString());
-    document_.Copy(area);
+    document_.Copy(area, size);
 }
 
 void TfrmQuorbelMainForm::Copied(const QByteArray& text)

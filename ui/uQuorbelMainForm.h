@@ -3,7 +3,6 @@
 #include "TableDocument.h"
 #include "UserDialogs.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -82,11 +81,9 @@ private:
 
     void ConnectDocument();
     bool SaveWhatIsLoaded();
-    void StartSave();
-    void StartCopy(const TCellRectangle& area);
     void Copied(const QByteArray& text);
     void Saved();
-    void WorkEnded();
+    void WorkChanged();
     void StopWork();
     void ShowProgress();
     void EnableChanges();
@@ -119,7 +116,6 @@ private:
     TCellSearch* search_ = nullptr;
     QShortcut* escapeStopsFind_ = nullptr;
     QTimer* progressTicker_ = nullptr;
-    QElapsedTimer workClock_;
     QToolButton* btCancelLoad = nullptr;
     QShortcut* escapeStopsWork_ = nullptr;
     // The user closed the window with changes to save: it closes once they
