@@ -1,6 +1,7 @@
 #include "ByteBuffer.h"
 
 #include "InputFile.h"
+#include "RowCopy.h"
 
 #include <sys/mman.h>
 
@@ -17,6 +18,8 @@ namespace {
 // From here on a buffer is mapped: below, the system's allocator wastes less.
 constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
 
+constexpr std::size_t kPadding = std::max(kReadPadding, kCopyInSlack);
+
 char* Map(std::size_t bytes)
 {
     void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -29,7 +32,7 @@ char* Map(std::size_t bytes)
 
 TByteBuffer::TByteBuffer(std::size_t capacity) : capacity_(capacity), mapped_(capacity >= kMappedFrom)
 {
-    const std::size_t bytes = capacity + kReadPadding;
+    const std::size_t bytes = capacity + kPadding;
     data_ = mapped_ ? Map(bytes) : static_cast<char*>(std::malloc(bytes));
     if (!data_)
         throw std::bad_alloc();
@@ -61,9 +64,9 @@ void TByteBuffer::Grow(std::size_t capacity)
 {
     if (capacity <= capacity_)
         return;
-    const std::size_t bytes = capacity + kReadPadding;
+    const std::size_t bytes = capacity + kPadding;
     if (mapped_) {
-        void* moved = mremap(data_, capacity_ + kReadPadding, bytes, MREMAP_MAYMOVE);
+        void* moved = mremap(data_, capacity_ + kPadding, bytes, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED)
             throw std::bad_alloc();
         data_ = static_cast<char*>(moved);
@@ -86,7 +89,7 @@ void TByteBuffer::Release() noexcept
     if (!data_)
         return;
     if (mapped_)
-        munmap(data_, capacity_ + kReadPadding);
+        munmap(data_, capacity_ + kPadding);
     else
         std::free(data_);
     data_ = nullptr;

@@ -4,8 +4,9 @@
 
 namespace quorbel {
 
-// Room for a file's bytes in the program's own memory, with kReadPadding
-// readable bytes behind the capacity. Large buffers come straight from the
+// Room for a file's bytes in the program's own memory, with kCopyInSlack
+// readable bytes behind the capacity, so that the line copy may read its
+// words right up to the end. Large buffers come straight from the
 // system: they grow by remapping their pages instead of copying them, and go
 // back to the system the moment they are freed. (Asking for huge pages made
 // reading three times slower here: the kernel compacts memory to find them.)

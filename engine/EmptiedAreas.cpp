@@ -26,21 +26,23 @@ void TEmptiedAreas::Pop()
         areas_.pop_back();
 }
 
-bool TEmptiedAreas::TArea::HasRow(std::uint64_t row) const
+// Spans lie apart in order, so their ends are in order too.
+bool TEmptiedAreas::TArea::HasRowIn(std::uint64_t first, std::uint64_t end) const
 {
-    const auto after = std::upper_bound(rows.begin(), rows.end(), row,
-                                        [](std::uint64_t key, const TRowSpan& span) { return key < span.first; });
-    return after != rows.begin() && row < std::prev(after)->end;
+    const auto reaching = std::upper_bound(rows.begin(), rows.end(), first,
+                                           [](std::uint64_t key, const TRowSpan& span) { return key < span.end; });
+    return reaching != rows.end() && reaching->first < end;
 }
 
 bool TEmptiedAreas::TArea::Has(std::uint64_t row, std::uint32_t column) const
 {
-    return std::binary_search(columns.begin(), columns.end(), column) && HasRow(row);
+    return std::binary_search(columns.begin(), columns.end(), column) && HasRowIn(row, row + 1);
 }
 
-bool TEmptiedAreas::HasRow(std::uint64_t row) const
+bool TEmptiedAreas::HasRowIn(std::uint64_t first, std::uint64_t end) const
 {
-    return std::any_of(areas_.begin(), areas_.end(), [row](const TArea& area) { return area.HasRow(row); });
+    return std::any_of(areas_.begin(), areas_.end(),
+                       [first, end](const TArea& area) { return area.HasRowIn(first, end); });
 }
 
 bool TEmptiedAreas::Has(std::uint64_t row, std::uint32_t column) const

@@ -21,7 +21,9 @@ public:
     void Pop();
     void Clear() { areas_.clear(); }
 
-    bool HasRow(std::uint64_t row) const;
+    bool HasRow(std::uint64_t row) const { return HasRowIn(row, row + 1); }
+    // Whether any of the rows first to end - 1 has an emptied cell.
+    bool HasRowIn(std::uint64_t first, std::uint64_t end) const;
     bool Has(std::uint64_t row, std::uint32_t column) const;
     // Whether the newest area holds the cell.
     bool LastHas(std::uint64_t row, std::uint32_t column) const;
@@ -30,7 +32,7 @@ private:
     struct TArea {
         std::vector<TRowSpan> rows;         // in order, apart
         std::vector<std::uint32_t> columns;  // in order
-        bool HasRow(std::uint64_t row) const;
+        bool HasRowIn(std::uint64_t first, std::uint64_t end) const;
         bool Has(std::uint64_t row, std::uint32_t column) const;
     };
 

@@ -1,6 +1,7 @@
 #include "RowCopier.h"
 
 #include "Fields.h"
+#include "LineBreaks.h"
 #include "MappedRow.h"
 #include "Titles.h"
 
@@ -14,10 +15,13 @@ namespace {
 // each time the next piece of the file is read behind it.
 constexpr std::size_t kLongLine = std::size_t{256} << 10;
 
-bool IsIdentity(const std::vector<std::int32_t>& columns)
+// Whether every field below `titles` stands in the column of its own number.
+bool FieldsInPlace(std::span<const std::int32_t> fieldOfColumn, std::size_t titles)
 {
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        if (columns[k] != static_cast<std::int32_t>(k + 1))
+    if (titles > fieldOfColumn.size())
+        return false;
+    for (std::size_t k = 0; k < titles; ++k) {
+        if (fieldOfColumn[k] != static_cast<std::int32_t>(k))
             return false;
     }
     return true;
@@ -50,17 +54,22 @@ std::size_t LeadingTabs(std::span<const std::int32_t> fieldOfColumn)
 }  // namespace
 
 TRowCopier::TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd)
-    : fields_(FieldOfColumn(columns, width)),
+    : TRowCopier(FieldOfColumn(columns, width), columns.size(), lineEnd)
+{
+}
+
+TRowCopier::TRowCopier(TColumnFields fields, std::size_t titles, std::string_view lineEnd)
+    : fields_(std::move(fields)),
       placements_(Placements(fields_.Last())),
       lineEnd_(std::string(lineEnd) + std::string(16, '\0')),
       layout_{fields_.Last().data(),
-              width,
+              fields_.Size(),
               LeadingTabs(fields_.Last()),
               placements_.data(),
               placements_.size(),
               std::all_of(placements_.begin(), placements_.end(), [](TPlacement p) { return p.tabsAfter <= 16; }),
-              columns.size(),
-              IsIdentity(columns),
+              titles,
+              FieldsInPlace(fields_.Last(), titles),
               fields_.SharedReach(),
               &Resolve,
               this,
@@ -80,6 +89,11 @@ void TRowCopier::CopyOneLine(TLineReader& reader, TOutputBuffer& output)
 {
     std::string_view line;
     reader.NextLine(line);
+    CopyOneLine(line, output);
+}
+
+void TRowCopier::CopyOneLine(std::string_view line, TOutputBuffer& output)
+{
     // One field past the titles tells whether the last titled field is the line's last.
     SplitFields(line, cut_, layout_.titles + 1);
     WriteMappedRow(line, cut_, fields_.ForLine(FieldCount(cut_), scratch_), output,
@@ -115,6 +129,32 @@ std::uint64_t TRowCopier::Copy(TLineReader& reader, TOutputBuffer& output, std::
         }
     }
     return rows;
+}
+
+void TRowCopier::Copy(std::string_view lines, TOutputBuffer& output)
+{
+    const char* in = lines.data();
+    const char* const end = lines.data() + lines.size();
+    while (in != end) {
+        const char* inEnd = in + std::min<std::size_t>(end - in, kLargestCopy);
+        // A CR that ends what the copy sees may be the first half of a CR LF,
+        // and the copy would look past the end for its LF.
+        if (inEnd[-1] == '\r')
+            --inEnd;
+        const TCopied copied = CopyLines(layout_, in, inEnd, static_cast<std::size_t>(inEnd - in),
+                                         output.FreeBegin(), output.FreeEnd(), separators_.data());
+        output.Commit(copied.out);
+        in = copied.in;
+        if (copied.outputFull && !output.Empty()) {
+            output.Flush();
+        } else if (copied.lines == 0 && in != end) {
+            // Longer than the output buffer, the copy's reach, or without a
+            // line end of its own.
+            const char* lineBreak = FindLineBreak(in, end);
+            CopyOneLine(std::string_view(in, static_cast<std::size_t>(lineBreak - in)), output);
+            in = lineBreak == end ? end : AfterLineBreak(lineBreak, end);
+        }
+    }
 }
 
 }  // namespace quorbel

@@ -21,16 +21,23 @@ public:
     // `columns` holds the table column (from 1) of each file column; the
     // table has `width` columns from 1 on. Each line ends in `lineEnd`.
     TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd);
+    // The same for a file whose fields `fields` places, no field from
+    // `titles` on.
+    TRowCopier(TColumnFields fields, std::size_t titles, std::string_view lineEnd);
     TRowCopier(const TRowCopier&) = delete;
     TRowCopier& operator=(const TRowCopier&) = delete;
 
     // Copies the lines that `reader` has not yet given out and that start
     // before the file's byte `stop`; returns how many.
     std::uint64_t Copy(TLineReader& reader, TOutputBuffer& output, std::uint64_t stop);
+    // Copies lines that stand in memory, which end where `lines` ends, and
+    // behind which kCopyInSlack bytes are readable.
+    void Copy(std::string_view lines, TOutputBuffer& output);
 
 private:
     static const std::int32_t* Resolve(void* self, std::size_t fieldCount);
     void CopyOneLine(TLineReader& reader, TOutputBuffer& output);
+    void CopyOneLine(std::string_view line, TOutputBuffer& output);
 
     const TColumnFields fields_;
     std::vector<std::int32_t> scratch_;

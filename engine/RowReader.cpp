@@ -82,4 +82,55 @@ void TRowReader::GatherColumns(std::size_t segment)
     columnsBySegment_[segment] = table_.segments_[segment].fieldsById.Gathered(std::span(table_.columns_).subspan(1));
 }
 
+std::vector<TRowReader::TRowRun> TRowReader::RowRuns(Index first, Index end)
+{
+    FollowLayout();
+    std::vector<std::uint64_t> editedRows(table_.editedRows_.begin(), table_.editedRows_.end());
+    std::sort(editedRows.begin(), editedRows.end());
+    std::vector<TRowRun> runs;
+    first = std::max<Index>(first, 1);
+    end = std::min(end, table_.RowCount());
+    if (first >= end)
+        return runs;
+    for (const TRowRuns::TRun& run : table_.rows_.Runs(static_cast<std::uint64_t>(first - 1),
+                                                        static_cast<std::uint64_t>(end - first))) {
+        AddRowRuns(first, run, editedRows, runs);
+        first += static_cast<Index>(run.count);
+    }
+    return runs;
+}
+
+// A row's key is its block and line, so the rows of one run have
+// consecutive keys and the edited ones among them are found by a search.
+void TRowReader::AddRowRuns(Index first, const TRowRuns::TRun& run, const std::vector<std::uint64_t>& editedRows,
+                            std::vector<TRowRun>& runs)
+{
+    const TMergedTable::TSegment& segment = table_.segments_[run.segment];
+    const std::uint64_t firstKey = TMergedTable::TRowRef(run.segment, run.firstLine).Key();
+    const std::uint64_t endKey = firstKey + run.count;
+    const auto oneByOne = [&](std::uint64_t from, std::uint64_t to) {
+        if (to > from)
+            runs.push_back({first + static_cast<Index>(from - firstKey), first + static_cast<Index>(to - firstKey),
+                            nullptr, 0, nullptr});
+    };
+    if (!segment.file || labelsAmongData_ || table_.emptied_.HasRowIn(firstKey, endKey))
+        return oneByOne(firstKey, endKey);
+    const TColumnFields* fields = &ColumnsOfSegment(run.segment);
+    std::uint64_t from = firstKey;
+    auto edited = std::lower_bound(editedRows.begin(), editedRows.end(), firstKey);
+    while (from < endKey) {
+        const bool anyEdited = edited != editedRows.end();
+        const std::uint64_t to = anyEdited ? std::min(*edited, endKey) : endKey;
+        if (to > from) {
+            const Index r = first + static_cast<Index>(from - firstKey);
+            const std::uint64_t line = segment.firstLine + run.firstLine + (from - firstKey);
+            runs.push_back({r, r + static_cast<Index>(to - from), segment.file.get(), line, fields});
+        }
+        oneByOne(to, std::min(to + 1, endKey));
+        from = to + 1;
+        if (anyEdited)
+            ++edited;
+    }
+}
+
 }  // namespace quorbel

@@ -46,6 +46,21 @@ public:
         return {fields_, lineColumns_->ForLine(FieldCount(fields_), fieldOfId_)};
     }
 
+    // Rows `first` to `end` - 1 as runs in their order, for going through
+    // them fast. The rows of a run with a file are consecutive lines of that
+    // file, from firstLine on, each shown as it was loaded (as Line would
+    // give it), with their fields in the columns that `fields` says from
+    // column 1 on. Runs without a file hold rows to be read one by one, by
+    // Line or Cells. Valid until the table changes.
+    struct TRowRun {
+        Index first;
+        Index end;
+        const TTextFile* file;
+        std::uint64_t firstLine;
+        const TColumnFields* fields;
+    };
+    std::vector<TRowRun> RowRuns(Index first, Index end);
+
 private:
     // Written out here, as they run for every row and mostly find nothing to do.
     void FollowLayout()
@@ -61,6 +76,8 @@ private:
     }
     void ForgetLayout();
     void GatherColumns(std::size_t segment);
+    void AddRowRuns(Index first, const TRowRuns::TRun& run, const std::vector<std::uint64_t>& editedRows,
+                    std::vector<TRowRun>& runs);
 
     const TMergedTable& table_;
     std::vector<std::string_view> cells_;

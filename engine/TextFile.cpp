@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "InputFile.h"
 #include "LineBreaks.h"
+#include "RowCopy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +22,8 @@ constexpr std::size_t kGrowth = std::size_t{1} << 20;
 TTextFile::TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index)
     : bytes_(std::move(bytes)), size_(size), index_(std::move(index))
 {
-    std::memset(bytes_.Data() + size_, 0, kReadPadding);
+    // No line end shows past the text to what reads ahead of its end.
+    std::memset(bytes_.Data() + size_, 0, kCopyInSlack);
 }
 
 // Reads until the end of the file, not just the size seen at opening: a file

@@ -25,7 +25,7 @@ using TReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total
 //
 // A line ends at CR LF, a lone CR or a lone LF; a line break at the very end
 // adds no line. NUL is an ordinary byte. The bytes are followed by
-// kReadPadding readable bytes.
+// kCopyInSlack readable bytes, zeros.
 class TTextFile {
 public:
     // Reads a regular file whole, to its end even if it grows meanwhile,
@@ -43,6 +43,11 @@ public:
     std::uint64_t LineStart(std::size_t index) const;
     std::string_view LineAt(std::uint64_t start) const;
     std::uint64_t NextLineStart(std::uint64_t start) const;
+    // The bytes from `from` up to `to`.
+    std::string_view Text(std::uint64_t from, std::uint64_t to) const
+    {
+        return {bytes_.Data() + from, static_cast<std::size_t>(to - from)};
+    }
 
 private:
     TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index);
