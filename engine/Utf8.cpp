@@ -1,5 +1,8 @@
 #include "Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quorbel {
 
 std::optional<TDecoded> DecodeUtf8(std::string_view text)
@@ -53,7 +56,17 @@ void AppendUtf8(std::string& out, char32_t c)
 
 bool IsUtf8(std::string_view text)
 {
+    // Most text is ASCII, eight bytes of which are looked at in one step.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     while (!text.empty()) {
+        std::uint64_t word;
+        if (text.size() >= sizeof word) {
+            std::memcpy(&word, text.data(), sizeof word);
+            if ((word & kHighBits) == 0) {
+                text.remove_prefix(sizeof word);
+                continue;
+            }
+        }
         const auto decoded = DecodeUtf8(text);
         if (!decoded)
             return false;

@@ -3,27 +3,14 @@
 #include "Errors.h"
 #include "Job.h"
 #include "RowReader.h"
-#include "Utf8.h"
-#include "Windows1252.h"
+#include "TableText.h"
 
 #include <algorithm>
 
 namespace {
 
-// How many rows go by between two looks at the progress.
-constexpr std::int64_t kRowsPerReport = 4096;
 // Rows looked at to judge the size of a selection.
 constexpr std::int64_t kSampleRows = 512;
-
-void AppendCell(QByteArray& text, std::string_view cell)
-{
-    if (quorbel::IsUtf8(cell)) {
-        text.append(cell.data(), static_cast<qsizetype>(cell.size()));
-        return;
-    }
-    const std::string converted = quorbel::Windows1252ToUtf8(cell);
-    text.append(converted.data(), static_cast<qsizetype>(converted.size()));
-}
 
 }  // namespace
 
@@ -34,22 +21,19 @@ QByteArray SelectionBytes(const quorbel::TMergedTable& table, TCellRectangle are
     // the new block at once; pages reserved and never written cost nothing.
     QByteArray text;
     text.reserve(static_cast<qsizetype>(expectedBytes + expectedBytes / 8 + 4096));
-    quorbel::TRowReader rows(table);
-    const std::int64_t count = area.bottom - area.top + 1;
-    for (quorbel::TMergedTable::Index r = area.top; r <= area.bottom; ++r) {
-        if (progress && r > area.top && (r - area.top) % kRowsPerReport == 0) {
-            progress->Set(static_cast<std::uint64_t>(r - area.top), static_cast<std::uint64_t>(count));
-            if (progress->Stopped())
-                throw quorbel::ELoadStopped();
-        }
-        const std::span<const std::string_view> cells = rows.Cells(r);
-        for (quorbel::TMergedTable::Index c = area.left; c <= area.right; ++c) {
-            if (c > area.left)
-                text.append('\t');
-            if (c < static_cast<quorbel::TMergedTable::Index>(cells.size()))
-                AppendCell(text, cells[static_cast<std::size_t>(c)]);
-        }
-        text.append('\n');
+    quorbel::TOutputBuffer output(
+        [&text](std::string_view bytes) { text.append(bytes.data(), static_cast<qsizetype>(bytes.size())); });
+    quorbel::TWriteProgress told;
+    if (progress) {
+        told = [progress](std::uint64_t done, std::uint64_t total) {
+            progress->Set(done, total);
+            return !progress->Stopped();
+        };
+    }
+    try {
+        quorbel::WriteArea(table, {area.left, area.top, area.right, area.bottom}, {"\n", false, true}, output, told);
+    } catch (const quorbel::EWriteStopped&) {
+        throw quorbel::ELoadStopped();
     }
     return text;
 }

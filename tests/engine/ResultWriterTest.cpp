@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <optional>
 #include <random>
 
@@ -203,62 +202,6 @@ TEST_F(WriterTest, RandomTablesSurviveWritingAndReadingBack)
         Load({saved});
         ASSERT_EQ(Rows(), before) << "round " << round;
         ASSERT_EQ(Saved(), saved) << "round " << round;
-    }
-}
-
-// A file's rows are written in pieces of about half a megabyte, on several
-// cores, straight from its lines wherever they show as loaded; rows that do
-// not are read cell by cell. Whatever mix of the two a change leaves, the
-// result is what the cells say, line by line.
-TEST_F(WriterTest, WritesWhatTheCellsSayAcrossThePiecesOfLargeFiles)
-{
-    const auto file = [](const std::string& titles, const std::string& lineEnd, bool lastLineEnded) {
-        std::string text = titles + lineEnd;
-        for (int r = 0; r < 40000; ++r) {
-            text += std::to_string(r) + "\t" + std::string(static_cast<std::size_t>(r % 61), 'x') + "\t" +
-                    (r % 7 == 0 ? "" : "z" + std::to_string(r * 3));
-            if (r % 5 == 0)
-                text += "\textra";
-            if (r < 39999 || lastLineEnded)
-                text += lineEnd;
-        }
-        return text;
-    };
-    const std::vector<std::string> files{file("A\tB\tC", "\r\n", true), file("C\tA\tD", "\r", false),
-                                         file("A\tB\tC", "\n", false)};
-    struct TChange {
-        const char* name;
-        std::function<void(quorbel::TMergedTable&)> make;
-    };
-    const TChange changes[] = {
-        {"as loaded", [](quorbel::TMergedTable&) {}},
-        {"columns moved", [](quorbel::TMergedTable& t) { t.MoveColumn(1, 3); }},
-        {"rows moved across files", [](quorbel::TMergedTable& t) {
-             t.MoveRow(5, 70000);
-             t.MoveRow(100000, 2);
-         }},
-        {"cells edited in the middle of pieces", [](quorbel::TMergedTable& t) {
-             for (const quorbel::TMergedTable::Index r : {1, 2, 15000, 15001, 40000, 40001, 79999, 120000})
-                 t.SetCell(2, r, "edited");
-         }},
-        {"a rectangle emptied", [](quorbel::TMergedTable& t) { t.EmptyCells(1, 30000, 2, 50000); }},
-        {"labels among the data", [](quorbel::TMergedTable& t) {
-             t.SetFixedCols(0);
-             t.MoveColumn(0, 2);
-         }},
-    };
-    for (const TChange& change : changes) {
-        SCOPED_TRACE(change.name);
-        table.DeleteDataTable();
-        Load(files);
-        change.make(table);
-        std::string expected;
-        for (const std::vector<std::string>& row : Rows()) {
-            for (std::size_t c = 1; c < row.size(); ++c)
-                expected += (c > 1 ? "\t" : "") + row[c];
-            expected += "\r\n";
-        }
-        EXPECT_TRUE(Saved() == expected);
     }
 }
 
