@@ -40,7 +40,7 @@ void TCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
 }
 
 // The style draws the cell's background, selection and focus; the text goes
-// where the headings' texts go.
+// where the headings' texts go, its escapes muted.
 void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem cell = option;
@@ -48,8 +48,16 @@ void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QString text = std::exchange(cell.text, QString());
     const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
-    const QPalette::ColorRole role = cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
-    DrawCellText(*painter, cell.rect, text, cell.palette.color(ColourGroup(cell.state), role));
+    const bool selected = cell.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = ColourGroup(cell.state);
+    const QColor colour = cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor background = cell.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+    // Every escape starts with a backslash: a cell without one, as most are,
+    // is not read a second time.
+    const TTextRanges escapes = text.contains(QLatin1Char('\\'))
+                                    ? index.data(TMergedTableModel::EscapesRole).value<TTextRanges>()
+                                    : TTextRanges();
+    DrawCellText(*painter, cell.rect, text, colour, escapes, MutedColour(colour, background));
 }
 
 // Undo and redo keys reach the table's commands, which take the editor's

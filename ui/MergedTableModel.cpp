@@ -1,6 +1,8 @@
 #include "MergedTableModel.h"
 
 #include "ByteText.h"
+#include "ColumnSourcesWindow.h"
+#include "NearMatches.h"
 #include "TableDocument.h"
 
 #include <QLocale>
@@ -41,6 +43,7 @@ TMergedTableModel::TMergedTableModel(TTableDocument& document, QObject* parent)
     connect(&document, &TTableDocument::rowMoved, this, &TMergedTableModel::RowMoved);
     connect(&document, &TTableDocument::columnMoving, this, &TMergedTableModel::ColumnMoving);
     connect(&document, &TTableDocument::columnMoved, this, &TMergedTableModel::ColumnMoved);
+    FindNearMatches();
 }
 
 std::optional<QString> TMergedTableModel::EditRefused() const
@@ -73,6 +76,7 @@ void TMergedTableModel::TableReshaped()
         beginResetModel();
         first_ = 0;
         shown_ = TableShape();
+        FindNearMatches();
         endResetModel();
         emit tableRowsChanged();
         return;
@@ -81,6 +85,9 @@ void TMergedTableModel::TableReshaped()
         beginInsertColumns({}, shown_.columns, now.columns - 1);
         shown_.columns = now.columns;
         endInsertColumns();
+        // Loaded titles stay as they were and written ones arrive through
+        // CellsChanged: only a load that adds columns adds near matches.
+        FindNearMatches();
     }
     if (now.rows > shown_.rows) {
         beginInsertRows({}, shown_.rows, now.rows - 1);
@@ -146,10 +153,10 @@ QString TMergedTableModel::CellText(std::int64_t row, int column) const
     return TextOfBytes(CellBytes(row, column));
 }
 
-QString TMergedTableModel::ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const
+TShownText TMergedTableModel::CellShown(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const
 {
     const std::string start = table_.CellStart(c, r, kShownBytes);
-    return TextOfBytes(start.size() < kShownBytes ? start : WithoutCutCharacter(start));
+    return ShownText(start.size() < kShownBytes ? start : WithoutCutCharacter(start));
 }
 
 QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
@@ -159,7 +166,9 @@ QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
     const std::int64_t row = first_ + index.row();
     switch (role) {
     case Qt::DisplayRole:
-        return ShownText(index.column() + shown_.fixedCols, row + shown_.fixedRows);
+        return CellShown(index.column() + shown_.fixedCols, row + shown_.fixedRows).text;
+    case EscapesRole:
+        return QVariant::fromValue(CellShown(index.column() + shown_.fixedCols, row + shown_.fixedRows).escapes);
     case Qt::EditRole:
         return CellText(row, index.column());
     case CodePageRole:
@@ -186,7 +195,8 @@ bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value,
 }
 
 // Asked for only when the mouse rests on a heading: nothing is kept per row
-// or column beyond what the table keeps to show its cells.
+// or column beyond what the table keeps to show its cells, but for the
+// titles' near matches.
 QString TMergedTableModel::SourceText(int section, Qt::Orientation orientation) const
 {
     const QLocale english(QLocale::English);
@@ -198,21 +208,67 @@ QString TMergedTableModel::SourceText(int section, Qt::Orientation orientation) 
     }
     QStringList lines;
     for (const auto& source : table_.TitleSources(section + shown_.fixedCols))
-        lines << QStringLiteral("%1: %2").arg(LegibleText(source.fileName), TextOfBytes(source.title));
+        lines << QStringLiteral("%1: %2").arg(LegibleText(source.fileName), ShownText(source.title).text);
+    if (const QString* nearMatch = NearMatch(section))
+        lines << *nearMatch;
     return lines.join(QLatin1Char('\n'));
+}
+
+bool TMergedTableModel::FindNearMatches()
+{
+    std::vector<std::string> titles;
+    if (HasTitleRow()) {
+        titles.reserve(static_cast<std::size_t>(shown_.columns));
+        for (int column = 0; column < shown_.columns; ++column)
+            titles.push_back(table_.Cell(column + shown_.fixedCols, 0));
+    }
+    const std::vector<quorbel::TNearMatch> matches = quorbel::NearMatches(titles);
+    std::vector<int> nearMatchOf;
+    if (!matches.empty()) {
+        nearMatchOf.assign(titles.size(), -1);
+        for (std::size_t group = 0; group < matches.size(); ++group)
+            for (const std::size_t column : matches[group].columns)
+                nearMatchOf[column] = static_cast<int>(group);
+    }
+    // The same rule on the same titles: a line for each group, in their order.
+    QStringList lines = matches.empty() ? QStringList() : NearMatchWarnings(titles);
+    if (nearMatchOf == nearMatchOf_ && lines == nearMatches_)
+        return false;
+    nearMatchOf_ = std::move(nearMatchOf);
+    nearMatches_ = std::move(lines);
+    return true;
+}
+
+const QString* TMergedTableModel::NearMatch(int section) const
+{
+    if (section < 0 || static_cast<std::size_t>(section) >= nearMatchOf_.size())
+        return nullptr;
+    const int group = nearMatchOf_[static_cast<std::size_t>(section)];
+    return group >= 0 && group < nearMatches_.size() ? &nearMatches_[group] : nullptr;
 }
 
 QVariant TMergedTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::ToolTipRole && section >= 0) {
+    if (section < 0)
+        return {};
+    switch (role) {
+    case Qt::ToolTipRole: {
         const QString text = SourceText(section, orientation);
         return text.isEmpty() ? QVariant() : text;
     }
-    if (role != Qt::DisplayRole || section < 0)
+    case NearMatchRole:
+        return orientation == Qt::Horizontal && NearMatch(section);
+    case Qt::DisplayRole:
+    case EscapesRole:
+        break;
+    default:
         return {};
-    if (orientation == Qt::Horizontal)
-        return HasTitleRow() ? ShownText(section + shown_.fixedCols, 0) : QVariant();
-    return HasLabelColumn() ? ShownText(0, first_ + section + shown_.fixedRows) : QVariant();
+    }
+    if (orientation == Qt::Horizontal ? !HasTitleRow() : !HasLabelColumn())
+        return {};
+    const TShownText shown = orientation == Qt::Horizontal ? CellShown(section + shown_.fixedCols, 0)
+                                                           : CellShown(0, first_ + section + shown_.fixedRows);
+    return role == Qt::DisplayRole ? QVariant(shown.text) : QVariant::fromValue(shown.escapes);
 }
 
 Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const
@@ -255,9 +311,12 @@ bool TMergedTableModel::moveColumns(const QModelIndex& sourceParent, int sourceC
 void TMergedTableModel::CellsChanged(quorbel::TMergedTable::Index left, quorbel::TMergedTable::Index top,
                                      quorbel::TMergedTable::Index right, quorbel::TMergedTable::Index bottom)
 {
-    if (HasTitleRow() && top == 0)
-        emit headerDataChanged(Qt::Horizontal, static_cast<int>(left - shown_.fixedCols),
-                               static_cast<int>(right - shown_.fixedCols));
+    if (HasTitleRow() && top == 0) {
+        // A title written may make or end a near match with any other.
+        const bool nearMatchesChanged = FindNearMatches();
+        emit headerDataChanged(Qt::Horizontal, nearMatchesChanged ? 0 : static_cast<int>(left - shown_.fixedCols),
+                               nearMatchesChanged ? shown_.columns - 1 : static_cast<int>(right - shown_.fixedCols));
+    }
     const std::int64_t from = std::max<std::int64_t>(top - shown_.fixedRows, first_);
     const std::int64_t to = std::min<std::int64_t>(bottom - shown_.fixedRows, first_ + shown_.rows - 1);
     const int firstColumn = static_cast<int>(std::max<std::int64_t>(left - shown_.fixedCols, 0));
@@ -287,4 +346,6 @@ void TMergedTableModel::ColumnMoving(quorbel::TMergedTable::Index from, quorbel:
 void TMergedTableModel::ColumnMoved()
 {
     endMoveColumns();
+    if (FindNearMatches())
+        emit headerDataChanged(Qt::Horizontal, 0, shown_.columns - 1);
 }

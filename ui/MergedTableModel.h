@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ByteText.h"
 #include "MergedTable.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The merged table as its view sees it. While the table has a fixed title row
 // and label column, the model's cells are the table's data cells and the view
@@ -33,6 +36,15 @@ public:
     static constexpr int CodePageRole = Qt::UserRole;
     // Read: the cell's size in bytes. The display role shows only its start.
     static constexpr int SizeRole = Qt::UserRole + 1;
+    // Read, of a cell or a heading: where the display role's text has
+    // escapes (TTextRanges), which are drawn muted. The display role shows
+    // what would show as nothing escaped (see ShownText); the edit role gives
+    // the text itself.
+    static constexpr int EscapesRole = Qt::UserRole + 2;
+    // Read, of a title: whether it nearly matches another column's title
+    // (see NearMatches), which its heading marks; its tooltip says which
+    // columns and what they differ by.
+    static constexpr int NearMatchRole = Qt::UserRole + 3;
 
     explicit TMergedTableModel(TTableDocument& document, QObject* parent = nullptr);
 
@@ -94,13 +106,23 @@ private:
 
     TShape TableShape() const;
     std::string CellBytes(std::int64_t row, int column) const;
-    QString ShownText(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const;
+    TShownText CellShown(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const;
     QString SourceText(int section, Qt::Orientation orientation) const;
     void WindowChanged(std::int64_t from, std::int64_t to);
+    // Works out anew which titles nearly match; true when that changed.
+    bool FindNearMatches();
+    // The words on the near match of a column's title, or nothing.
+    const QString* NearMatch(int section) const;
 
     TTableDocument& document_;
     const quorbel::TMergedTable& table_;
     std::int64_t first_ = 0;
     int windowRows_ = INT_MAX;
     TShape shown_;
+    // The titles' near matches, worked out when the columns or titles change,
+    // not when a heading is drawn: one line for each group (as the column
+    // sources window words it), and for each column its group's line, or -1;
+    // empty while no titles nearly match.
+    QStringList nearMatches_;
+    std::vector<int> nearMatchOf_;
 };

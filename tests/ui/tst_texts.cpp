@@ -16,6 +16,7 @@ private slots:
     void storesTypedText_data();
     void storesTypedText();
     void givesEveryByteBackAsItShows();
+    void escapesEveryByteThatShowsAsNothing();
     void titlesErrorBoxAfterProgramFile_data();
     void titlesErrorBoxAfterProgramFile();
     void endsErrorTextAsSentence_data();
@@ -79,6 +80,34 @@ void TextsTest::givesEveryByteBackAsItShows()
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
         const std::string cell{'x', static_cast<char>(byte)};
         QCOMPARE(BytesOfText(TextOfBytes(cell), true), cell);
+    }
+}
+
+// Wherever it stands in a cell, a byte shows escaped exactly when its
+// character would show as nothing: an ASCII control, or in the code page
+// one of the five bytes it leaves out or the soft hyphen.
+void TextsTest::escapesEveryByteThatShowsAsNothing()
+{
+    const auto escaped = [](int byte) {
+        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
+               byte == 0x9D || byte == 0xAD;
+    };
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        const QString escape =
+            QStringLiteral("\\x") + QString::number(byte, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        for (std::size_t at = 0; at < 17; ++at) {
+            std::string cell(17, 'a');
+            cell[at] = static_cast<char>(byte);
+            const TShownText shown = ShownText(cell);
+            const QString context = QStringLiteral("byte %1 at %2").arg(byte, 2, 16).arg(at);
+            if (escaped(byte)) {
+                QVERIFY2((shown.escapes == TTextRanges{{qsizetype(at), 4}}), qPrintable(context));
+                QVERIFY2(shown.text.mid(qsizetype(at), 4) == escape, qPrintable(context));
+            } else {
+                QVERIFY2(shown.escapes.isEmpty(), qPrintable(context));
+                QVERIFY2(shown.text == TextOfBytes(cell), qPrintable(context));
+            }
+        }
     }
 }
 
