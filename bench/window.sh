@@ -9,7 +9,9 @@
 # opening the column sources window, and emptying every cell and undoing it.
 # Window and quorbel-merge take turns, run by run, so that a change in the
 # machine's load falls on both; each figure is the median of the runs with
-# their minimum and maximum, a ratio the median of the ratios within a run.
+# their minimum and maximum, a ratio the median of the ratios within a run;
+# a second table lists every run, the first ones included, whose files may
+# come from disk, and how much the kernel worked in the load.
 #
 # usage: bench/window.sh [SET...]   (sets as in bench/dataset.sh;
 #                                    default 290mb 4.6gb; RUNS=5 by default)
@@ -38,6 +40,7 @@ for set in "${sets[@]}"; do
 done
 
 python3 - "$runs" "${sets[@]}" <<'REPORT'
+import math
 import statistics
 import sys
 
@@ -55,6 +58,9 @@ for name in sets:
 
 
 def spread(form, values):
+    values = [v for v in values if not math.isnan(v)]
+    if not values:
+        return "–"
     low, middle, high = min(values), statistics.median(values), max(values)
     text = form.format(middle)
     return text if form.format(low) == form.format(high) else f"{text} ({form.format(low)}–{form.format(high)})"
@@ -65,6 +71,10 @@ rows = [
     ("table rows", "{:,.0f}", lambda r: r["rows"]),
     ("load (Load command, all files), s", "{:.2f}", lambda r: r["load_s"]),
     ("  its processor time (user + system), s", "{:.2f}", lambda r: r["load_cpu_s"]),
+    ("  of which in the kernel, s", "{:.2f}", lambda r: r["load_sys_s"]),
+    ("  page faults, thousands", "{:,.0f}", lambda r: r["load_faults"] / 1000),
+    ("  page cache the machine took back in faulting threads meanwhile, MB", "{:,.0f}",
+     lambda r: r["load_reclaimed"] * 4096 / 1e6),
     ("quorbel-merge -o FILE on the same files, s", "{:.2f}", lambda r: r["merge_s"]),
     ("  its processor time (user + system), s", "{:.2f}", lambda r: r["merge_cpu_s"]),
     ("load ÷ quorbel-merge", "{:.2f}", lambda r: r["load_s"] / r["merge_s"]),
@@ -95,4 +105,26 @@ print(f"| median (min–max) of {runs} runs | " + " | ".join(sets) + " |")
 print("|---|" + "---:|" * len(sets))
 for label, form, value in rows:
     print(f"| {label} | " + " | ".join(spread(form, [value(r) for r in records[name]]) for name in sets) + " |")
+
+# Every run, the first (whose files may come from disk) included.
+measures = {label: (form, value) for label, form, value in rows}
+each = {
+    "load s": "load (Load command, all files), s",
+    "kernel s": "  of which in the kernel, s",
+    "reclaimed MB": "  page cache the machine took back in faulting threads meanwhile, MB",
+    "load gap ms": "longest time without handling events during the load, ms",
+    "save s": "save (Save command, synced to disk), s",
+    "merge -o s": "quorbel-merge -o FILE on the same files, s",
+    "save ÷ merge": "save ÷ quorbel-merge -o (target ≤ 1.1)",
+    "save gap ms": "longest time without handling events during the save, ms",
+    "copy s": "copy the whole table (Ctrl+A, Copy command), s",
+    "copy gap ms": "longest time without handling events during the copy, ms",
+}
+print()
+print("| set, run | " + " | ".join(each) + " |")
+print("|---|" + "---:|" * len(each))
+for name in sets:
+    for number, record in enumerate(records[name], 1):
+        cells = (measures[label][0].format(measures[label][1](record)) for label in each.values())
+        print(f"| {name}, {number} | " + " | ".join(cells) + " |")
 REPORT

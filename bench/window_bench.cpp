@@ -41,6 +41,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,12 +62,40 @@ public:
     }
 };
 
-double ProcessorSeconds()
+// The processor time of all threads, the part of it spent in the kernel,
+// and the page faults that found no page to map, which a fresh block of
+// memory costs.
+struct TProcessorUse {
+    double seconds = 0;
+    double systemSeconds = 0;
+    double pageFaults = 0;
+};
+
+TProcessorUse ProcessorUse()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), seconds(usage.ru_stime),
+            static_cast<double>(usage.ru_minflt)};
+}
+
+// Pages the whole machine's allocations had to take back from the page
+// cache themselves, as they ran: the kernel's reclaim in the faulting thread.
+double DirectlyReclaimedPages()
+{
+    std::FILE* vmstat = std::fopen("/proc/vmstat", "r");
+    if (!vmstat)
+        return 0;
+    char name[64];
+    unsigned long long value = 0;
+    double pages = 0;
+    while (std::fscanf(vmstat, "%63s %llu", name, &value) == 2) {
+        if (std::strcmp(name, "pgsteal_direct") == 0)
+            pages += static_cast<double>(value);
+    }
+    std::fclose(vmstat);
+    return pages;
 }
 
 // Milliseconds a step takes, the window repainted afterwards.
@@ -233,18 +262,26 @@ int main(int argc, char** argv)
     struct TMeasured {
         double ms = 0;
         double processorSeconds = 0;
+        double systemSeconds = 0;
+        double pageFaults = 0;
+        double reclaimedPages = 0;
         double gapMs = 0;
     };
     const auto measure = [&](auto command) {
         TMeasured measured;
-        const double processorBefore = ProcessorSeconds();
+        const TProcessorUse before = ProcessorUse();
+        const double reclaimedBefore = DirectlyReclaimedPages();
         measured.ms = Time(view, [&] {
             const TEventGaps gaps;
             command();
             WaitWhileWorking(window);
             measured.gapMs = gaps.LongestMilliseconds();
         });
-        measured.processorSeconds = ProcessorSeconds() - processorBefore;
+        const TProcessorUse after = ProcessorUse();
+        measured.processorSeconds = after.seconds - before.seconds;
+        measured.systemSeconds = after.systemSeconds - before.systemSeconds;
+        measured.pageFaults = after.pageFaults - before.pageFaults;
+        measured.reclaimedPages = DirectlyReclaimedPages() - reclaimedBefore;
         return measured;
     };
     const auto trigger = [&window](const char* action) {
@@ -310,15 +347,18 @@ int main(int argc, char** argv)
     sinceLoad.start();
     load.trigger();
     WaitWhileWorking(window);
-    const double cancel = sinceCancel.isValid() ? static_cast<double>(sinceCancel.nsecsElapsed()) / 1e6 : -1;
+    // A load that ended before it was halfway had nothing to stop.
+    const double cancel = sinceCancel.isValid() ? static_cast<double>(sinceCancel.nsecsElapsed()) / 1e6 : NAN;
 
     const long long input = InputBytes(argc, argv);
-    std::printf("rows=%lld load_s=%.3f load_cpu_s=%.3f gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
+    std::printf("rows=%lld load_s=%.3f load_cpu_s=%.3f load_sys_s=%.3f load_faults=%.0f load_reclaimed=%.0f "
+                "gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
                 "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f sources_ms=%.1f "
                 "empty_all_ms=%.1f undo_empty_ms=%.1f save_s=%.3f save_cpu_s=%.3f save_gap_ms=%.1f "
                 "copy_s=%.3f copy_cpu_s=%.3f copy_gap_ms=%.1f copy_mb=%lld copy_memory_ratio=%.3f "
                 "peak_mb=%lld input_mb=%lld peak_ratio=%.3f\n",
-                static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.gapMs, cancel,
+                static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.systemSeconds,
+                loaded.pageFaults, loaded.reclaimedPages, loaded.gapMs, cancel,
                 scroll, edit, rowMove, columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, saved.ms / 1000,
                 saved.processorSeconds, saved.gapMs, copied.ms / 1000, copied.processorSeconds, copied.gapMs,
                 copiedBytes / 1000000,
