@@ -1,5 +1,17 @@
 #include "Job.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Below the window's thread: when other work keeps the cores busy, a job
+// that takes a little longer is better than a window that does not answer.
+// Threads the work starts share it.
+constexpr int kJobNiceness = 5;
+
+}  // namespace
+
 TJob::TJob(QObject* parent) : QObject(parent), progress_(std::make_shared<TJobProgress>())
 {
     thread_ = std::thread([this] { Serve(); });
@@ -53,6 +65,8 @@ void TJob::Stop()
 
 void TJob::Serve()
 {
+    // Not worth a word if refused: the job only runs beside the window as before.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kJobNiceness);
     for (;;) {
         std::function<void()> piece;
         {
