@@ -7,11 +7,20 @@
 #include <QPainter>
 #include <QStyleOptionHeaderV2>
 
-#include <utility>
-
 namespace {
 
 constexpr int kMarkInset = 3;
+
+// A heading's cell: flat, with the grid's lines on its right and bottom
+// edges, where the data cells below and beside it have theirs.
+void DrawHeadingCell(QPainter& painter, const QRect& cell, const QStyleOption& option, const QWidget& widget)
+{
+    const auto lines = static_cast<QRgb>(widget.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &widget));
+    painter.fillRect(cell, option.palette.color(ColourGroup(option.state), QPalette::Button));
+    painter.setPen(QColor::fromRgba(lines));
+    painter.drawLine(cell.topRight(), cell.bottomRight());
+    painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+}
 
 // Draws the near-match mark at the right end of a section, as high as the
 // section's text; gives the room it leaves the text.
@@ -32,6 +41,21 @@ QRect DrawNearMatchMark(QPainter& painter, const QRect& section, const QColor& c
 
 }  // namespace
 
+// Past the last heading the grid's background shows, as it does past the
+// last row and column of cells, where the style would paint a grey strip.
+void TGridHeader::paintEvent(QPaintEvent* event)
+{
+    QHeaderView::paintEvent(event);
+    QRect past = viewport()->rect();
+    const int end = length() - offset();
+    if (orientation() == Qt::Horizontal)
+        past.setLeft(end);
+    else
+        past.setTop(end);
+    if (!past.isEmpty())
+        QPainter(viewport()).fillRect(past, palette().color(QPalette::Base));
+}
+
 void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid())
@@ -39,13 +63,8 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     QStyleOptionHeaderV2 section;
     initStyleOption(&section);
     initStyleOptionForIndex(&section, logicalIndex);
-    section.rect = rect;
-    const QString text = std::exchange(section.text, QString());
-    // The style leaves the painter clipped to nothing when it was not clipped
-    // before.
-    painter->save();
-    style()->drawControl(QStyle::CE_Header, &section, painter, this);
-    painter->restore();
+    DrawHeadingCell(*painter, rect, section, *this);
+    const QString& text = section.text;
     const QPalette::ColorGroup group = ColourGroup(section.state);
     const QColor colour = section.palette.color(group, QPalette::ButtonText);
     // Both looked up in what the model worked out before, when the titles
@@ -60,4 +79,12 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
             : TTextRanges();
     DrawCellText(*painter, textArea, text, colour, escapes,
                  MutedColour(colour, section.palette.color(group, QPalette::Button)));
+}
+
+void TGridCorner::paintEvent(QPaintEvent*)
+{
+    QStyleOption corner;
+    corner.initFrom(this);
+    QPainter painter(this);
+    DrawHeadingCell(painter, rect(), corner, *this);
 }

@@ -1,6 +1,7 @@
 #include "MergedTableView.h"
 
 #include "CellDelegate.h"
+#include "FixedSizeDrag.h"
 #include "GridHeader.h"
 #include "MergedTableModel.h"
 #include "SectionDrag.h"
@@ -53,7 +54,8 @@ std::int64_t MovedPlace(std::int64_t place, std::int64_t from, std::int64_t to)
 
 }  // namespace
 
-TMergedTableView::TMergedTableView(TMergedTableModel& model, QWidget* parent) : QTableView(parent), model_(model)
+TMergedTableView::TMergedTableView(TMergedTableModel& model, QWidget* parent)
+    : QTableView(parent), model_(model), corner_(new TGridCorner(this))
 {
     setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
     setVerticalHeader(new TGridHeader(Qt::Vertical, this));
@@ -66,9 +68,7 @@ TMergedTableView::TMergedTableView(TMergedTableModel& model, QWidget* parent) : 
     setWordWrap(false);
     SetUpHeader(*horizontalHeader(), kColumnWidth);
     SetUpHeader(*verticalHeader(), kRowHeight);
-    // Row 0 and column 0 of the table are as tall and wide as any other.
-    horizontalHeader()->setFixedHeight(kRowHeight);
-    verticalHeader()->setFixedWidth(kColumnWidth);
+    new TFixedSizeDrag(*horizontalHeader(), *verticalHeader(), *corner_, [this] { updateGeometries(); });
     new TSectionDrag(*horizontalHeader(),
                      {[](int section) { return section; },
                       [this](int steps) { horizontalScrollBar()->setValue(horizontalScrollBar()->value() + steps); },
@@ -110,11 +110,17 @@ void TMergedTableView::SetUpHeader(QHeaderView& header, int sectionSize)
 }
 
 // After the table was emptied or first got its headings: headings as the
-// table has them, and the first cell current, in view.
+// table has them, rows and columns of the default size, and the first cell
+// current, in view.
 void TMergedTableView::ShowHeadings()
 {
     horizontalHeader()->setVisible(model_.HasTitleRow());
     verticalHeader()->setVisible(model_.HasLabelColumn());
+    // Row 0 and column 0 of the table are as tall and wide as any other.
+    horizontalHeader()->setFixedHeight(kRowHeight);
+    verticalHeader()->setFixedWidth(kColumnWidth);
+    for (int column = 0; column < horizontalHeader()->count(); ++column)
+        horizontalHeader()->resizeSection(column, kColumnWidth);
     rowHeights_.clear();
     current_ = anchor_ = extent_ = TCell{};
     ShowRowsFrom(0);
@@ -257,6 +263,15 @@ void TMergedTableView::updateGeometries()
         QTableView::updateGeometries();
     }
     ShowScrollRange();
+    ShowCorner();
+}
+
+// Where the table view puts its corner button, under ours.
+void TMergedTableView::ShowCorner()
+{
+    corner_->setGeometry(verticalHeader()->x(), horizontalHeader()->y(), verticalHeader()->width(),
+                         horizontalHeader()->height());
+    corner_->setVisible(!horizontalHeader()->isHidden() && !verticalHeader()->isHidden());
 }
 
 void TMergedTableView::scrollContentsBy(int dx, int dy)

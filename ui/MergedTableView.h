@@ -7,11 +7,14 @@
 #include <optional>
 #include <utility>
 
+class TGridCorner;
 class TMergedTableModel;
 
 // The grid that shows and edits the merged table. Dragging a title heading
 // moves the whole column, dragging a label heading the whole row, in the
-// table's own cells; the headings themselves stay in their order.
+// table's own cells; the headings themselves stay in their order. The lines
+// right of and below the corner cell size the label column and the title
+// row (see TFixedSizeDrag).
 //
 // The model shows only the rows that fit on screen (see TMergedTableModel),
 // so the view keeps in table rows what a grid of all rows would keep for
@@ -68,6 +71,7 @@ private:
     void Reveal(std::int64_t row);
     void SizeShownRows();
     void ShowScrollRange();
+    void ShowCorner();
 
     static std::optional<CursorAction> CursorActionOf(const QKeyEvent& key);
     QModelIndex IndexOf(TCell cell) const;
@@ -77,6 +81,7 @@ private:
     void ScrollToColumn(const QModelIndex& index, ScrollHint hint);
 
     TMergedTableModel& model_;
+    TGridCorner* corner_;
     TCell current_;
     // The corners of the selected range: where Shift began, and where it
     // went, which is the current cell unless all was selected.

@@ -74,15 +74,16 @@ int TSectionDrag::Length() const
 }
 
 // The same grab zone the header resizes in: a few pixels either side of the
-// line after a section; before the first section there is no line.
+// line between two sections. The line at the header's start is the corner
+// cell's edge, which sizes the headings across (see TFixedSizeDrag).
 bool TSectionDrag::OnHandle(int position) const
 {
-    const int section = header_.logicalIndexAt(position);
     const int grip = header_.style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, &header_);
+    if (position < grip)
+        return true;
+    const int section = header_.logicalIndexAt(position);
     const int start = header_.sectionViewportPosition(section);
-    if (position < start + grip)
-        return section > 0;
-    return position > start + header_.sectionSize(section) - grip;
+    return position < start + grip || position > start + header_.sectionSize(section) - grip;
 }
 
 // Where the section lands if let go here: past the middle of another
