@@ -1,5 +1,6 @@
 #include "Arguments.h"
 
+#include "ShownBytes.h"
 #include "SourceColumn.h"
 
 #include <algorithm>
@@ -14,15 +15,20 @@ const char kUsage[] =
     "the order given, as if loaded on its own: its first line holds the titles,\n"
     "columns whose titles agree when letter case is ignored share one column, and\n"
     "new titles become new columns on the right. The result is written with CR LF\n"
-    "line ends, the title row first. A FILE of - is standard input.\n"
+    "line ends, the title row first. A FILE of - is standard input. A FILE that\n"
+    "begins with a UTF-16 byte-order mark is read as its text in UTF-8.\n"
     "\n"
     "Options:\n"
     "  -o OUTPUT              write the result to OUTPUT instead of standard output\n"
     "  --files-from=LIST      merge the files named in LIST, one name a line, where\n"
     "                         the option stands among the FILEs; - reads the names\n"
     "                         from standard input. Any number of files, one merge\n"
-    "                         (xargs would split them into several merges)\n"
+    "                         (xargs would split them into several merges). Lines\n"
+    "                         may end in CR LF; a LIST of lines holding a NUL is\n"
+    "                         refused\n"
     "  -0                     names in LIST end with NUL, not with a line break\n"
+    "                         (as find -print0 writes them; also for names that\n"
+    "                         end in CR)\n"
     "  --source-column=NAME   add a last column titled NAME that holds, in each row,\n"
     "                         the name of its file as given; no title of the files\n"
     "                         may match NAME, and no file name may hold a tab or\n"
@@ -48,14 +54,15 @@ const char kUsage[] =
     "spellings of that title with the numbers of the files that use them; and the\n"
     "near matches: titles of different columns that differ only by blanks at\n"
     "either end, a byte-order mark, letter case that only full case folding\n"
-    "joins (\"STRASSE\" and \"Straße\"), or their encoding, UTF-8 or the code\n"
-    "page 1252. Titles are quoted, long ones cut.\n";
+    "joins (\"STRASSE\" and \"Straße\"), their encoding, UTF-8 or the code\n"
+    "page 1252, or composed and decomposed characters (equal in Unicode's NFC).\n"
+    "Titles are quoted, long ones cut; combining marks show as \\u0301.\n";
 
 namespace {
 
 int UsageError(const std::string& problem)
 {
-    std::fprintf(stderr, "quorbel-merge: %s\n\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "quorbel-merge: %s\n\n%s", quorbel::ShownBytes(problem).c_str(), kUsage);
     return 2;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -46,14 +47,46 @@ std::string ReadList(const std::string& list)
 
 }  // namespace
 
-void ReadFileList(const std::string& list, char separator, std::vector<std::string>& names)
+namespace {
+
+// What messages call the list.
+std::string ListName(const std::string& list) { return list == "-" ? "/dev/stdin" : list; }
+
+// A list of lines cannot hold a NUL, which no file name holds: it is a list
+// of names that each end in NUL, as `find -print0` writes it. Read as lines,
+// it would be one name, cut at its first NUL by the system.
+void RefuseNulInLines(const std::string& list, std::string_view bytes)
 {
-    const std::string bytes = ReadList(list);
-    std::string_view rest = bytes;
+    if (bytes.find('\0') != std::string_view::npos)
+        throw quorbel::EQuorbelError(quorbel::AboutFile(
+            ListName(list),
+            "the list holds a NUL byte, so its names end in NUL, not in line ends: read it with -0"));
+}
+
+void SplitList(std::string_view rest, char separator, std::vector<std::string>& names)
+{
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find(separator), rest.size());
-        if (end > 0)
-            names.emplace_back(rest.substr(0, end));
+        std::string_view name = rest.substr(0, end);
+        // A list with CR LF line ends, as Windows writes it.
+        if (separator == '\n' && end < rest.size() && name.ends_with('\r'))
+            name.remove_suffix(1);
+        if (!name.empty())
+            names.emplace_back(name);
         rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+}
+
+}  // namespace
+
+void ReadFileList(const std::string& list, char separator, std::vector<std::string>& names)
+{
+    try {
+        const std::string bytes = ReadList(list);
+        if (separator == '\n')
+            RefuseNulInLines(list, bytes);
+        SplitList(bytes, separator, names);
+    } catch (const std::bad_alloc&) {
+        throw quorbel::EOutOfMemory(ListName(list));
     }
 }

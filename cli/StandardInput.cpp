@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -56,6 +57,9 @@ void KeepStandardInput()
         Refuse("no copy can be kept in " + folder, errno);
     try {
         CopyStandardInputInto(copy, folder);
+    } catch (const std::bad_alloc&) {
+        close(copy);
+        throw quorbel::EOutOfMemory(kKeptStandardInput);
     } catch (...) {
         close(copy);
         throw;

@@ -1,45 +1,22 @@
 #include "TextTable.h"
 
-#include "Utf8.h"
+#include "ShownBytes.h"
 
 #include <wchar.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace {
 
-constexpr char32_t kNoBreakSpace = 0xA0;
-constexpr char32_t kByteOrderMark = 0xFEFF;
-
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
-std::string Escape(const char* format, unsigned value)
-{
-    char escape[8];
-    std::snprintf(escape, sizeof escape, format, value);
-    return escape;
-}
-
 // The next piece of `text` as shown: one character, or its escape.
 TShownText NextPiece(std::string_view& text)
 {
-    const auto decoded = quorbel::DecodeUtf8(text);
-    if (!decoded || IsControl(decoded->codePoint)) {
-        const auto byte = static_cast<unsigned char>(text.front());
-        text.remove_prefix(1);
-        return {Escape("\\x%02X", byte), 4};
-    }
-    const std::string_view character = text.substr(0, decoded->length);
-    text.remove_prefix(decoded->length);
-    const char32_t c = decoded->codePoint;
-    if (c == kNoBreakSpace || c == kByteOrderMark)
-        return {Escape("\\u%04X", static_cast<unsigned>(c)), 6};
-    if (c == '\\' || c == '"')
-        return {std::string("\\") + static_cast<char>(c), 2};
-    const int width = wcwidth(static_cast<wchar_t>(c));
-    return {std::string(character), width >= 0 ? static_cast<std::size_t>(width) : 1};
+    quorbel::TShownPiece piece = quorbel::TakeShownPiece(text, quorbel::kEscapeQuotes | quorbel::kEscapeInvisible);
+    if (piece.escaped)
+        return {piece.text, piece.text.size()};
+    const int width = wcwidth(static_cast<wchar_t>(piece.character));
+    return {std::move(piece.text), width >= 0 ? static_cast<std::size_t>(width) : 1};
 }
 
 // As much of `text` as `maxWidth` columns show, and whether that is all.

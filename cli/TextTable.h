@@ -12,10 +12,11 @@ struct TShownText {
     std::size_t width = 0;
 };
 
-// `text` made safe to show: a backslash and a double quote escaped with a
-// backslash, control characters and bytes that are not UTF-8 as \xNN, the
-// invisible no-break space and byte-order mark as \u00A0 and \uFEFF. At most
-// `maxWidth` columns of it are shown, then "...".
+// `text` made safe to show, as quorbel::ShownBytes shows it with every
+// escape: a backslash and a double quote escaped with a backslash, control
+// characters and bytes that are not UTF-8 as \xNN, the invisible no-break
+// space and byte-order mark and the combining marks as \u00A0, \uFEFF and
+// \u0301. At most `maxWidth` columns of it are shown, then "...".
 TShownText Shown(std::string_view text, std::size_t maxWidth = SIZE_MAX);
 
 // The same in double quotes, so that blanks at either end show.

@@ -4,6 +4,7 @@
 #include "FileList.h"
 #include "OutputFile.h"
 #include "Report.h"
+#include "ShownBytes.h"
 #include "StandardInput.h"
 #include "StreamMerge.h"
 
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,25 +91,33 @@ void Merge(const TArguments& arguments, const TInputFiles& files, quorbel::TOutp
 }
 
 // The output comes first, so that a name it may not have is refused before
-// a long list is read.
+// a long list is read. Memory that runs out while a file is read is
+// reported as such where it is read; anywhere else it ran out for the
+// output.
 void Run(const TArguments& arguments)
 {
-    std::optional<quorbel::TOutputFile> output;
-    if (arguments.output)
-        output.emplace(*arguments.output);
-    else
-        output.emplace(quorbel::TOutputFile::TStandardOutput{});
-    const TInputFiles files = InputFiles(arguments);
-    RefuseOutputAmongInputs(*output, files.paths);
-    if (arguments.report)
-        output->Write([&](quorbel::TOutputBuffer& buffer) { WriteReport(files.names, files.paths, buffer); });
-    else
-        Merge(arguments, files, *output);
+    try {
+        std::optional<quorbel::TOutputFile> output;
+        if (arguments.output)
+            output.emplace(*arguments.output);
+        else
+            output.emplace(quorbel::TOutputFile::TStandardOutput{});
+        const TInputFiles files = InputFiles(arguments);
+        RefuseOutputAmongInputs(*output, files.paths);
+        if (arguments.report)
+            output->Write([&](quorbel::TOutputBuffer& buffer) { WriteReport(files.names, files.paths, buffer); });
+        else
+            Merge(arguments, files, *output);
+    } catch (const std::bad_alloc&) {
+        throw quorbel::EOutOfMemory::Writing(arguments.output.value_or(""));
+    }
 }
 
+// File names in a message may hold anything; escaped, none of it acts on
+// the terminal or hides.
 int Fail(const std::string& message)
 {
-    std::fprintf(stderr, "%s%s\n", isatty(STDERR_FILENO) ? "\r\033[K" : "", message.c_str());
+    std::fprintf(stderr, "%s%s\n", isatty(STDERR_FILENO) ? "\r\033[K" : "", quorbel::ShownBytes(message).c_str());
     return 1;
 }
 

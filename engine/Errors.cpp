@@ -155,6 +155,22 @@ EOutOfMemory::EOutOfMemory(const std::string& fileName)
 {
 }
 
+EOutOfMemory::EOutOfMemory(const std::string& message, bool) : EQuorbelError(message) {}
+
+EOutOfMemory EOutOfMemory::Writing(const std::string& fileName)
+{
+    return EOutOfMemory("Memory ran out while writing "
+                            + (fileName.empty() ? std::string("standard output") : "file " + AbsolutePath(fileName)),
+                        true);
+}
+
+ENotUtf16::ENotUtf16(const std::string& fileName, std::uint64_t line, const std::string& problem)
+    : EQuorbelError(AboutFile(fileName, "line " + std::to_string(line)
+                                            + " is not UTF-16, which the byte-order mark at its start promises: "
+                                            + problem))
+{
+}
+
 ENotEnoughMemory::ENotEnoughMemory(std::uint64_t needed, std::uint64_t available)
     : EQuorbelError("Loading these files needs about " + MemoryText(needed) + " of memory, but only "
                     + MemoryText(available) + " is available")

@@ -76,10 +76,24 @@ public:
     explicit EFileChanged(const std::string& fileName);
 };
 
-// Memory ran out while a file was being read.
+// Memory ran out while a file was being read, or written: "Memory ran out
+// while reading file PATH".
 class EOutOfMemory : public EQuorbelError {
 public:
     explicit EOutOfMemory(const std::string& fileName);
+    // While writing `fileName`, or standard output where that is empty.
+    static EOutOfMemory Writing(const std::string& fileName);
+
+private:
+    explicit EOutOfMemory(const std::string& message, bool);
+};
+
+// A file whose byte-order mark says UTF-16 but that does not hold UTF-16
+// from there on: an odd number of bytes, or half of a surrogate pair. Names
+// the file and the line (from 1) where decoding failed.
+class ENotUtf16 : public EQuorbelError {
+public:
+    ENotUtf16(const std::string& fileName, std::uint64_t line, const std::string& problem);
 };
 
 // A load refused before it began: the files need more memory than is free.

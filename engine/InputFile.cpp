@@ -34,9 +34,9 @@ namespace {
 
 // Opens non-blocking, so that opening a FIFO nobody writes to returns at
 // once; anything but a regular file is then refused.
-int OpenRegularFile(const std::string& fileName, struct stat& status)
+int OpenRegularFile(const std::string& path, const std::string& fileName, struct stat& status)
 {
-    const int fd = SystemCalls().open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    const int fd = SystemCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0)
         throw EFOpenError(fileName, errno);
     int refusal = 0;
@@ -55,10 +55,12 @@ int OpenRegularFile(const std::string& fileName, struct stat& status)
 
 }  // namespace
 
-TInputFile::TInputFile(const std::string& fileName) : TInputFile(fileName, {}) {}
+TInputFile::TInputFile(const std::string& fileName) : TInputFile(fileName, fileName, {}) {}
 
-TInputFile::TInputFile(const std::string& fileName, struct stat status)
-    : name_(fileName), fd_(OpenRegularFile(fileName, status)), state_(status)
+TInputFile::TInputFile(const std::string& path, const std::string& shownName) : TInputFile(path, shownName, {}) {}
+
+TInputFile::TInputFile(const std::string& path, const std::string& shownName, struct stat status)
+    : name_(shownName), fd_(OpenRegularFile(path, shownName, status)), state_(status)
 {
 }
 

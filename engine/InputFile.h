@@ -34,6 +34,9 @@ std::optional<TFileState> StateOfName(const std::string& fileName);
 class TInputFile {
 public:
     explicit TInputFile(const std::string& fileName);
+    // Opens `path`, but names `shownName` in its messages: for a copy that
+    // stands for the file the user named.
+    TInputFile(const std::string& path, const std::string& shownName);
     ~TInputFile();
     TInputFile(const TInputFile&) = delete;
     TInputFile& operator=(const TInputFile&) = delete;
@@ -51,7 +54,7 @@ public:
 
 private:
     // Takes `status` by value for the opening to fill in before state_ is made of it.
-    TInputFile(const std::string& fileName, struct stat status);
+    TInputFile(const std::string& path, const std::string& shownName, struct stat status);
 
     std::string name_;
     int fd_;

@@ -33,18 +33,70 @@ const char* AfterLineBreak(const char* lineBreak)
 
 }  // namespace
 
-void TLineReader::Open(const std::string& fileName, std::uint64_t offset, std::uint64_t readTo)
+void TLineReader::Open(const std::string& fileName, std::uint64_t offset, std::uint64_t readTo,
+                       const std::string& shownName)
 {
     file_.reset();
-    file_.emplace(fileName);
+    file_.emplace(fileName, shownName.empty() ? fileName : shownName);
     file_->SeekTo(offset);
     readTo_ = readTo;
     pieceSize_ = kSmallestPiece;
     begin_ = end_ = 0;
     done_ = offset;
     atEnd_ = false;
+    learnsEncoding_ = false;
+    decoder_.reset();
     MakeRoom(kSmallestPiece);
     std::memset(buffer_.get(), 0, kCopyInSlack);
+}
+
+void TLineReader::OpenText(const std::string& fileName)
+{
+    Open(fileName, 0, 0);
+    learnsEncoding_ = true;
+}
+
+// Where nothing has been taken yet, the buffer holds the file from its
+// start; a line taken has ended within the first byte, which no mark does.
+void TLineReader::LearnEncoding()
+{
+    learnsEncoding_ = false;
+    if (begin_ != 0)
+        return;
+    order_ = Utf16Order(std::string_view(Begin(), end_ - begin_));
+    if (order_ == TUtf16Order::kNone)
+        return;
+    decoder_.emplace(order_, file_->Name());
+    raw_.assign(Begin(), End());
+    begin_ = end_ = 0;
+    MakeRoom(TUtf16Decoder::MostOut(raw_.size()));
+    end_ = decoder_->Decode(raw_.data(), raw_.size(), buffer_.get());
+    done_ = end_;
+    if (atEnd_)
+        decoder_->Finish();
+    std::memset(buffer_.get() + end_, 0, kCopyInSlack);
+}
+
+TUtf16Order TLineReader::Encoding()
+{
+    while (learnsEncoding_)
+        ReadMore();
+    return decoder_ ? order_ : TUtf16Order::kNone;
+}
+
+void TLineReader::ReadDecoded(std::size_t size)
+{
+    MakeRoom(TUtf16Decoder::MostOut(size));
+    if (raw_.size() < size)
+        raw_.resize(size);
+    const std::size_t got = file_->ReadSome(raw_.data(), size);
+    if (got == 0)
+        decoder_->Finish();
+    const std::size_t made = decoder_->Decode(raw_.data(), got, buffer_.get() + end_);
+    end_ += made;
+    done_ += made;
+    atEnd_ = got == 0;
+    std::memset(buffer_.get() + end_, 0, kCopyInSlack);
 }
 
 // Moves the unread bytes to the front, and grows the buffer when they leave
@@ -80,12 +132,16 @@ void TLineReader::ReadMore()
         size = static_cast<std::size_t>(planned) + kPastPlan;
     else
         pieceSize_ = std::min(pieceSize_ * 2, kLargestPiece);
+    if (decoder_)
+        return ReadDecoded(size);
     MakeRoom(size);
     const std::size_t got = file_->ReadSome(buffer_.get() + end_, size);
     end_ += got;
     done_ += got;
     atEnd_ = got == 0;
     std::memset(buffer_.get() + end_, 0, kCopyInSlack);
+    if (learnsEncoding_ && (end_ >= 2 || atEnd_))
+        LearnEncoding();
 }
 
 // Looks at each byte once however many pieces a line spans.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InputFile.h"
+#include "Utf16.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorbel {
 
@@ -20,14 +22,25 @@ namespace quorbel {
 // start small, so that finishing a line, or reading only the first line of
 // a file, costs little more than that line, and grow. A line longer than the
 // buffer grows it. The buffer is kept from one file to the next.
+//
+// Opened as a text, a file that begins with a UTF-16 byte-order mark is
+// read as its UTF-8 (see TUtf16Decoder): then every place and count of
+// bytes but Size() is one of the UTF-8.
 class TLineReader {
 public:
     TLineReader() = default;
-    explicit TLineReader(const std::string& fileName) { Open(fileName, 0, 0); }
+    explicit TLineReader(const std::string& fileName) { OpenText(fileName); }
 
     // Reads `fileName` from byte `offset` on, in the largest pieces up to
-    // byte `readTo`.
-    void Open(const std::string& fileName, std::uint64_t offset, std::uint64_t readTo);
+    // byte `readTo`, as bytes. Messages name `shownName` where it is given:
+    // the file that `fileName`, a copy, stands for.
+    void Open(const std::string& fileName, std::uint64_t offset, std::uint64_t readTo,
+              const std::string& shownName = {});
+    // Reads `fileName` from its start as a text, as above.
+    void OpenText(const std::string& fileName);
+    // How the file is encoded: kNone but for a text in UTF-16. Reads as far
+    // as it takes to tell.
+    TUtf16Order Encoding();
 
     // The bytes read and not yet taken. Behind them stand kCopyInSlack
     // readable bytes, the first of them 0.
@@ -67,6 +80,10 @@ private:
     };
 
     void MakeRoom(std::size_t size);
+    // Once the first two bytes are read: a text in UTF-16 is decoded from
+    // then on, those two bytes included.
+    void LearnEncoding();
+    void ReadDecoded(std::size_t size);
 
     std::optional<TInputFile> file_;
     std::uint64_t readTo_ = 0;
@@ -77,6 +94,10 @@ private:
     std::size_t end_ = 0;
     std::uint64_t done_ = 0;
     bool atEnd_ = false;
+    bool learnsEncoding_ = false;
+    TUtf16Order order_ = TUtf16Order::kNone;
+    std::optional<TUtf16Decoder> decoder_;
+    std::vector<char> raw_;  // what the decoder reads from
 };
 
 }  // namespace quorbel

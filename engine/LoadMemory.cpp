@@ -4,11 +4,13 @@
 #include "InputFile.h"
 #include "LineBreaks.h"
 #include "LineIndex.h"
+#include "Utf16.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -42,8 +44,24 @@ std::uint64_t MemoryForFile(const std::string& fileName, std::uint64_t size)
     if (fd < 0)
         return 0;
     std::vector<char> sample(kSample + 16);
-    const ssize_t got = ::read(fd, sample.data(), kSample);
+    ssize_t got = ::read(fd, sample.data(), kSample);
     ::close(fd);
+    // A file in UTF-16 is held as its UTF-8, from half to one and a half
+    // times its size: its sample, decoded, tells how large.
+    if (const TUtf16Order order = Utf16Order({sample.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0))});
+        order != TUtf16Order::kNone) {
+        std::vector<char> decoded(TUtf16Decoder::MostOut(static_cast<std::size_t>(got)) + 16);
+        try {
+            TUtf16Decoder decoder(order, fileName);
+            const std::size_t made = decoder.Decode(sample.data(), static_cast<std::size_t>(got), decoded.data());
+            size = static_cast<std::uint64_t>(static_cast<double>(size) * static_cast<double>(made)
+                                              / static_cast<double>(got));
+            sample = std::move(decoded);
+            got = static_cast<ssize_t>(made);
+        } catch (const ENotUtf16&) {
+            // Loading it will say so.
+        }
+    }
     std::uint64_t breaks = 0;
     for (ssize_t block = 0; block < got; block += 16) {
         unsigned mask = LineBreakMask(sample.data() + block);

@@ -1,5 +1,6 @@
 #include "NearMatches.h"
 
+#include "Normalization.h"
 #include "TitleKey.h"
 #include "Utf8.h"
 #include "Windows1252.h"
@@ -14,7 +15,7 @@ namespace quorbel {
 
 namespace {
 
-constexpr unsigned kAllKinds = kBlanksAtEitherEnd | kByteOrderMark | kFullCaseFolding | kEncoding;
+constexpr unsigned kAllKinds = kBlanksAtEitherEnd | kByteOrderMark | kFullCaseFolding | kEncoding | kNormalization;
 
 // Every combination, the smaller ones first.
 std::vector<unsigned> ByFewestKinds()
@@ -67,6 +68,8 @@ std::string KeyWithout(std::string_view title, unsigned kinds)
         text = WithoutByteOrderMarks(text);
     if (kinds & kBlanksAtEitherEnd)
         text = std::string(WithoutBlanksAtEitherEnd(text));
+    if (kinds & kNormalization)
+        text = Nfc(text);
     return kinds & kFullCaseFolding ? FoldedTitleKey(text) : TitleKey(text);
 }
 
@@ -124,6 +127,8 @@ std::string KindsText(unsigned kinds)
         parts.push_back("letter case the title rule does not join");
     if (kinds & kEncoding)
         parts.push_back("their encoding, UTF-8 or the code page 1252");
+    if (kinds & kNormalization)
+        parts.push_back("composed or decomposed characters (Unicode normalisation)");
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i)
         text.append(ListSeparator(i, parts.size())).append(parts[i]);

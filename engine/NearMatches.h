@@ -14,6 +14,7 @@ enum TNearMatchKind : unsigned {
     kByteOrderMark = 2,      // U+FEFF, anywhere in the title
     kFullCaseFolding = 4,    // letter case that only full folding joins ("SS", "ß")
     kEncoding = 8,           // one in UTF-8, one in the code page 1252 ("Stra\xDFe")
+    kNormalization = 16,     // composed or decomposed characters ("é", "e" and U+0301): equal in NFC
 };
 
 // Columns whose titles a reader would take for one, which the title rule
@@ -26,7 +27,8 @@ struct TNearMatch {
 
 // The groups of titles (one a column) that agree once each is read as UTF-8
 // or, where it is not, in the code page 1252, blanks at either end and
-// byte-order marks are dropped and letter case is fully folded, though
+// byte-order marks are dropped, it is normalised to NFC and letter case is
+// fully folded, though
 // the title rule keeps them apart; ordered by their first column. Titles that
 // the rule itself joins count as one: they stand apart only through " (Copy)"
 // marks, which say so themselves.

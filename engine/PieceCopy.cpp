@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string_view>
 
 namespace quorbel {
@@ -45,7 +46,7 @@ std::vector<TPiece> Pieces(const std::vector<TFilePlan>& plans)
 void ExpectUnchanged(const TLineReader& reader, const TFilePlan& plan)
 {
     if (reader.Done() != static_cast<std::uint64_t>(plan.state.size) || reader.File().StateNow() != plan.state
-        || StateOfName(plan.name) != plan.state)
+        || StateOfName(plan.path) != plan.state)
         throw EFileChanged(plan.name);
 }
 
@@ -66,7 +67,7 @@ void CopyPiece(const std::vector<TFilePlan>& plans, std::size_t width, const TPi
     }
     TLineReader& reader = cut.reader;
     // The byte before the piece tells whether a line starts at its first.
-    reader.Open(plan.name, piece.begin == 0 ? 0 : piece.begin - 1, piece.end);
+    reader.Open(plan.path, piece.begin == 0 ? 0 : piece.begin - 1, piece.end, plan.name);
     if (reader.File().State() != plan.state)
         throw EFileChanged(plan.name);
     std::string_view titleLine;
@@ -93,7 +94,11 @@ void CopyInPieces(const std::vector<TFilePlan>& plans, std::size_t width, TOutpu
     const std::vector<TPiece> pieces = Pieces(plans);
     const auto cutPieces = [&] {
         return [&plans, width, &pieces, cut = std::make_shared<TFileCut>()](std::size_t piece, TPieceOutput& output) {
-            CopyPiece(plans, width, pieces[piece], *cut, output);
+            try {
+                CopyPiece(plans, width, pieces[piece], *cut, output);
+            } catch (const std::bad_alloc&) {
+                throw EOutOfMemory(plans[pieces[piece].file].name);
+            }
         };
     };
     std::function<void(std::size_t)> cutHere;

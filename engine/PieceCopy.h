@@ -15,6 +15,9 @@ namespace quorbel {
 // What the reading of the title lines learned of one file that adds rows.
 struct TFilePlan {
     std::string name;
+    // Where its rows are read: the file itself, or its copy in UTF-8 (see
+    // TDecodedCopies), whose state `state` then is.
+    std::string path;
     TFileState state;
     // The title line as the first reading saw it, by its hash: it may be
     // gigabytes long.

@@ -4,6 +4,8 @@
 #include "RowReader.h"
 #include "Titles.h"
 
+#include <new>
+
 namespace quorbel {
 
 std::vector<std::string_view> TitleRow(const TMergedTable& table)
@@ -19,11 +21,22 @@ void GetFileOfList(const TMergedTable& table, const std::string& fileName, T2dVa
     FillBlock(table, TTextFile::Read(fileName, progress), fileName, block, titleLine, firstDataLine);
 }
 
-void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>& file, const std::string& fileName,
-               T2dVariantArrayString& block, int titleLine, int firstDataLine)
+namespace {
+
+// Whether the title line is missing: beyond the file's lines, or in a file
+// of only a byte-order mark.
+bool NoTitleLine(const TTextFile& file, std::size_t titleIndex)
+{
+    if (titleIndex >= file.LineCount())
+        return true;
+    return titleIndex == 0 && OnlyAByteOrderMark(file.Line(0), file.NextLineStart(0) > file.Line(0).size());
+}
+
+void LayOutBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>& file,
+                       const std::string& fileName, T2dVariantArrayString& block, int titleLine, int firstDataLine)
 {
     const auto titleIndex = static_cast<std::size_t>(titleLine - 1);
-    if (titleIndex >= file->LineCount())
+    if (NoTitleLine(*file, titleIndex))
         throw EListError(titleLine - 1, fileName);
     T2dVariantArrayDouble map =
         MapTitles(NormaliseTitles(TitleFields(file->Line(titleIndex), fileName), fileName), TitleRow(table));
@@ -36,6 +49,18 @@ void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>
         block.ColNames[static_cast<std::size_t>(columns[field] - 1)] = std::move(map.ColNames[field]);
     block.Values = TBlockValues(file, fileName, titleIndex, static_cast<std::size_t>(firstDataLine - 1),
                                 FieldOfColumn(columns, width));
+}
+
+}  // namespace
+
+void FillBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>& file, const std::string& fileName,
+               T2dVariantArrayString& block, int titleLine, int firstDataLine)
+{
+    try {
+        LayOutBlock(table, file, fileName, block, titleLine, firstDataLine);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(fileName);
+    }
 }
 
 }  // namespace quorbel

@@ -1,7 +1,12 @@
 #include "StreamMerge.h"
 
+#include "DecodedCopies.h"
+#include "Errors.h"
 #include "PieceCopy.h"
 #include "TitleRow.h"
+
+#include <new>
+#include <optional>
 
 namespace quorbel {
 
@@ -9,19 +14,33 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// A file's plan; nothing for a file without rows, which adds no column.
+std::optional<TFilePlan> PlanOf(const std::string& name, TTitleRow& titleRow, const TSourceColumn* sourceColumn,
+                                std::string_view lineEnd, TDecodedCopies& copies)
+{
+    TTitleLine titleLine = ReadTitleLine(name, &copies);
+    if (sourceColumn)
+        sourceColumn->RefuseItsTitleAmong(titleLine.titles, name);
+    std::vector<std::int32_t> columns = titleRow.Append(std::move(titleLine.titles), titleLine.hasRows);
+    if (!titleLine.hasRows)
+        return std::nullopt;
+    return TFilePlan{name, std::move(titleLine.path), titleLine.state, titleLine.hash, std::move(columns), lineEnd};
+}
+
 std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames, TTitleRow& titleRow,
-                                      const TSourceColumn* sourceColumn)
+                                      const TSourceColumn* sourceColumn, TDecodedCopies& copies)
 {
     std::vector<TFilePlan> plans;
     for (std::size_t i = 0; i < fileNames.size(); ++i) {
         const std::string& name = fileNames[i];
-        TTitleLine titleLine = ReadTitleLine(name);
-        if (sourceColumn)
-            sourceColumn->RefuseItsTitleAmong(titleLine.titles, name);
-        std::vector<std::int32_t> columns = titleRow.Append(std::move(titleLine.titles), titleLine.hasRows);
-        if (titleLine.hasRows)
-            plans.push_back({name, titleLine.state, titleLine.hash, std::move(columns),
-                             sourceColumn ? sourceColumn->RowEnd(i) : kCrLf});
+        try {
+            std::optional<TFilePlan> plan =
+                PlanOf(name, titleRow, sourceColumn, sourceColumn ? sourceColumn->RowEnd(i) : kCrLf, copies);
+            if (plan)
+                plans.push_back(*std::move(plan));
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory(name);
+        }
     }
     return plans;
 }
@@ -32,7 +51,8 @@ void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& outpu
                  const TSourceColumn* sourceColumn)
 {
     TTitleRow titleRow;
-    const std::vector<TFilePlan> plans = ReadTitleLines(fileNames, titleRow, sourceColumn);
+    TDecodedCopies copies;
+    const std::vector<TFilePlan> plans = ReadTitleLines(fileNames, titleRow, sourceColumn, copies);
     titleRow.Write(output, sourceColumn ? sourceColumn->TitleRowEnd() : kCrLf);
     TPieceProgress report;
     if (progress) {

@@ -6,19 +6,39 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 
 namespace quorbel {
 
-TTitleLine ReadTitleLine(const std::string& fileName)
+TTitleLine ReadTitleLine(const std::string& fileName, TDecodedCopies* copies)
 {
-    TLineReader reader(fileName);
-    std::string_view titleLine;
-    if (!reader.NextLine(titleLine))
-        throw EListError(0, fileName);
-    TTitleLine read{NormaliseTitles(TitleFields(titleLine, fileName), fileName), false, reader.File().State(),
-                    std::hash<std::string_view>()(titleLine)};
-    read.hasRows = reader.HasMore();
-    return read;
+    try {
+        TLineReader reader(fileName);
+        std::string path = fileName;
+        TFileState state = reader.File().State();
+        if (copies && reader.Encoding() != TUtf16Order::kNone) {
+            TDecodedCopy copy = copies->Add(fileName, reader.Encoding(), state);
+            reader.Open(copy.path, 0, 0, fileName);
+            path = std::move(copy.path);
+            state = copy.state;
+        }
+        std::string_view titleLine;
+        if (!reader.NextLine(titleLine) || OnlyAByteOrderMark(titleLine, reader.Offset() > titleLine.size()))
+            throw EListError(0, fileName);
+        TTitleLine read{NormaliseTitles(TitleFields(titleLine, fileName), fileName), false, std::move(path), state,
+                        std::hash<std::string_view>()(titleLine)};
+        read.hasRows = reader.HasMore();
+        // Decoded to its end, a file in UTF-16 fails where the merge fails.
+        if (!copies && reader.Encoding() != TUtf16Order::kNone) {
+            while (!reader.AtEnd()) {
+                reader.TakeTo(reader.End());
+                reader.ReadMore();
+            }
+        }
+        return read;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(fileName);
+    }
 }
 
 std::vector<std::int32_t> TTitleRow::Append(std::vector<std::string> titles, bool hasRows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecodedCopies.h"
 #include "InputFile.h"
 #include "OutputFile.h"
 
@@ -17,14 +18,20 @@ struct TTitleLine {
     std::vector<std::string> titles;
     // Whether a row follows; a file without rows adds no column.
     bool hasRows;
+    // Where the rows are read, and the state of that file: the file itself,
+    // or its copy in UTF-8.
+    std::string path;
     TFileState state;
     // The title line by its hash: it may be gigabytes long.
     std::size_t hash;
 };
 
 // Reads the title line of a file and whether a row follows. A file without
-// a title line is refused.
-TTitleLine ReadTitleLine(const std::string& fileName);
+// a title line, or with only a byte-order mark, is refused as empty. A file
+// in UTF-16 is read as its UTF-8, and decoded whole, so that it fails where
+// loading it in the window would: given `copies`, it is first copied, and
+// its rows are read from the copy.
+TTitleLine ReadTitleLine(const std::string& fileName, TDecodedCopies* copies = nullptr);
 
 // The title row of a merge as it stands after each file, entry 0 for the
 // label column.

@@ -71,6 +71,11 @@ void WriteTitleLine(std::span<const std::string_view> titles, TOutputBuffer& out
     WriteCells(titles, output, lineEnd);
 }
 
+bool OnlyAByteOrderMark(std::string_view firstLine, bool lineEndFollows)
+{
+    return firstLine == kByteOrderMark && !lineEndFollows;
+}
+
 std::vector<std::string_view> TitleFields(std::string_view titleLine, const std::string& fileName)
 {
     // An export "in UTF-8 with BOM" starts with the mark, which would make its

@@ -16,6 +16,11 @@ namespace quorbel {
 // error about the file it came from: there is nothing to merge by.
 std::vector<std::string_view> TitleFields(std::string_view titleLine, const std::string& fileName);
 
+// Whether a file holds a byte-order mark and nothing else, by its first line
+// and whether a line end follows that line: such a file is as empty as one
+// without the mark.
+bool OnlyAByteOrderMark(std::string_view firstLine, bool lineEndFollows);
+
 // Writes the title line of a result, as WriteCells writes any line; where
 // the first title itself begins with a byte-order mark, one mark more goes
 // in front, which reading the result again takes off as its encoding mark,

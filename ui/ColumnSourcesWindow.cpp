@@ -3,6 +3,7 @@
 #include "ByteText.h"
 #include "ColumnSourcesModel.h"
 #include "NearMatches.h"
+#include "ShownBytes.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -13,10 +14,20 @@
 
 namespace {
 
-// The characters that tell such titles apart and that would not show.
-QString Visible(QString title)
+// The characters that tell such titles apart and that would not show, or
+// would show as part of the character before them, escaped as the report
+// of quorbel-merge escapes them.
+QString Visible(const QString& title)
 {
-    return title.replace(QChar(0xFEFF), QStringLiteral("\\uFEFF")).replace(QChar(0xA0), QStringLiteral("\\u00A0"));
+    QString shown;
+    for (const char32_t c : title.toUcs4()) {
+        if (quorbel::IsInvisibleInTitle(c))
+            shown += QStringLiteral("\\u")
+                     + QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else
+            shown += QString::fromUcs4(&c, 1);
+    }
+    return shown;
 }
 
 }  // namespace

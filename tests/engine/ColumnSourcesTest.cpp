@@ -1,6 +1,7 @@
 #include "CaseFolding.h"
 #include "ColumnSources.h"
 #include "NearMatches.h"
+#include "Normalization.h"
 #include "TempFolder.h"
 #include "TitleKey.h"
 
@@ -77,6 +78,13 @@ TEST(NearMatches, GroupsTitlesTheRuleKeepsApart)
         {{"Stra\xDF" "e", "Straße"}, {{{0, 1}, kEncoding}}},
         {{"\x80 rate", "€ RATE "}, {{{0, 1}, kEncoding | kBlanksAtEitherEnd}}},
         {{"STRA\xDF" "E", "strasse"}, {{{0, 1}, kEncoding | kFullCaseFolding}}},
+        // Composed (NFC) and decomposed (NFD, as macOS writes names): equal
+        // in NFC; the Angstrom sign is the letter Å there.
+        {{"Caf\u00E9", "Cafe\u0301"}, {{{0, 1}, kNormalization}}},
+        {{"\u212B", "\u00C5", "A\u030A"}, {{{0, 1, 2}, kNormalization}}},
+        {{"CAFE\u0301 ", "caf\u00E9"}, {{{0, 1}, kBlanksAtEitherEnd | kNormalization}}},
+        {{"Caf\xE9", "Cafe\u0301"}, {{{0, 1}, kEncoding | kNormalization}}},
+        {{"Cafe\u0301", "CAFE\u0301"}, {}},
         // Joined by the rule already, or apart through the marks.
         {{"ΟΔΟΣ", "οδος"}, {}},
         {{"X (Copy)", "x (Copy)"}, {}},
@@ -85,6 +93,34 @@ TEST(NearMatches, GroupsTitlesTheRuleKeepsApart)
     };
     for (const TNearCase& c : cases)
         EXPECT_EQ(NearMatches(c.titles), c.matches) << testing::PrintToString(c.titles);
+}
+
+// Decomposed, ordered and composed again as Unicode's NFC has it, checked
+// against Python's unicodedata; text that is not UTF-8 stays as it is.
+TEST(Nfc, ComposesAsUnicodeSays)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Cafe\u0301", "Caf\u00E9"},
+        {"\u212B", "\u00C5"},
+        {"a\u0323\u0302", "\u1EAD"},
+        {"\u1E0B\u0323", "\u1E0D\u0307"},
+        {"q\u0307\u0323", "q\u0323\u0307"},
+        {"e\u0301\u0301", "\u00E9\u0301"},
+        {"\u0301e", "\u0301e"},
+        {"\u0344", "\u0308\u0301"},
+        {"\u00C5\u0301", "\u01FA"},
+        {"\u1100\u1161\u11A8", "\uAC01"},
+        {"\uAC00\u11A8", "\uAC01"},
+        {"\uFB01", "\uFB01"},
+        {"plain text", "plain text"},
+        {"Caf\xE9\xCC\x81", "Caf\xE9\xCC\x81"},
+    };
+    for (const auto& [text, nfc] : cases)
+        EXPECT_EQ(Nfc(text), nfc) << text;
+    EXPECT_EQ(CombiningClass(U'\u0301'), 230);
+    EXPECT_EQ(CombiningClass(U'\u0323'), 220);
+    EXPECT_EQ(CombiningClass(U'e'), 0);
+    EXPECT_EQ(CombiningClass(U'\U0001E94A'), 7);
 }
 
 // Columns as the merge makes them, each with the files that fill it under

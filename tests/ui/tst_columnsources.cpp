@@ -68,6 +68,9 @@ void ColumnSourcesTest::showsWhatTellsNearMatchesApart_data()
                                  "the code page 1252";
     QTest::newRow("code page title") << QByteArray("\x80 ") << QByteArray("\x80")
                                      << "Columns 1 \"\u20AC \" and 2 \"\u20AC\" differ only by blanks at either end";
+    QTest::newRow("normalisation") << QByteArray("Caf\xC3\xA9") << QByteArray("Cafe\xCC\x81")
+                                   << "Columns 1 \"Caf\u00E9\" and 2 \"Cafe\\u0301\" differ only by composed or "
+                                      "decomposed characters (Unicode normalisation)";
 }
 
 void ColumnSourcesTest::showsWhatTellsNearMatchesApart()

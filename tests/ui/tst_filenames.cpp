@@ -109,6 +109,8 @@ void FileNamesTest::escapesBytesInErrorText_data()
                                      << QStringLiteral("/t/\\x1B[8mhidden\\x1B[0m.txt.");
     QTest::newRow("line ends, tab, delete") << QByteArray("a\rb\nc\td\x7F")
                                             << QStringLiteral("a\\x0Db\\x0Ac\\x09d\\x7F.");
+    QTest::newRow("C1 control sequence introducer") << QByteArray("a\xC2\x9B" "2J")
+                                                    << QStringLiteral("a\\xC2\\x9B2J.");
     QTest::newRow("cut sequence before ASCII") << QByteArray("\xC3(") << QStringLiteral("\\xC3(");
     QTest::newRow("cut sequence at the end") << QByteArray("a\xE2\x82") << QStringLiteral("a\\xE2\\x82.");
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QStringLiteral("\\xC0\\xAF.");

@@ -38,6 +38,7 @@ private slots:
     void refusesLoadThatNeedsMoreMemoryThanIsFree();
     void showsLoadErrorAndKeepsWhatWasAppended_data();
     void showsLoadErrorAndKeepsWhatWasAppended();
+    void readsUtf16AsItsUtf8();
 };
 
 namespace {
@@ -222,6 +223,12 @@ void LoadTest::showsLoadErrorAndKeepsWhatWasAppended_data()
                                 << "File %1: Listenindex \u00FCberschreitet das Maximum (0)";
     QTest::newRow("empty title line") << "untitled.txt" << QByteArray("\r\n1\t2\r\n")
                                       << "File %1: Listenindex \u00FCberschreitet das Maximum (-1)";
+    QTest::newRow("only a byte-order mark") << "mark.txt" << QByteArray("\xEF\xBB\xBF")
+                                            << "File %1: Listenindex \u00FCberschreitet das Maximum (0)";
+    QTest::newRow("UTF-16 cut in half a character")
+        << "cut.txt" << QByteArray("\xFF\xFE" "A\0\r\0\n\0" "1", 9)
+        << "File %1: line 2 is not UTF-16, which the byte-order mark at its start promises: the file ends in half a "
+           "character (an odd number of bytes)";
 }
 
 void LoadTest::showsLoadErrorAndKeepsWhatWasAppended()
@@ -244,6 +251,30 @@ void LoadTest::showsLoadErrorAndKeepsWhatWasAppended()
     QCOMPARE(Titles(), QStringList{"R"});
     QCOMPARE(Row(0), QStringList{"r"});
     QVERIFY(window_->isVisible());
+}
+
+// A spreadsheet's "Unicode Text": UTF-16 with its byte-order mark, in
+// either byte order, reads as the same text in UTF-8 would.
+void LoadTest::readsUtf16AsItsUtf8()
+{
+    const auto utf16 = [](const QString& text, bool bigEndian) {
+        QByteArray bytes;
+        for (const QChar unit : QStringLiteral("\uFEFF") + text) {
+            const char high = char(unit.unicode() >> 8);
+            const char low = char(unit.unicode() & 0xFF);
+            bytes += bigEndian ? QByteArray{1, high} + low : QByteArray{1, low} + high;
+        }
+        return bytes;
+    };
+    Start();
+    Load({WriteFile("le.txt", utf16(QStringLiteral("id\tName\r\n1\tCaf\u00E9\r\n"), false)),
+          WriteFile("be.txt", utf16(QStringLiteral("NAME\r\n\U0001F600\r\n"), true)),
+          WriteFile("utf8.txt", "ID\tx\r\n9\t8\r\n")});
+    QVERIFY(dialogs_->boxes.empty());
+    QCOMPARE(Titles(), (QStringList{"id", "x", "Name"}));
+    QCOMPARE(Row(0), (QStringList{"9", "8", ""}));
+    QCOMPARE(Row(1), (QStringList{"", "", "\U0001F600"}));
+    QCOMPARE(Row(2), (QStringList{"1", "", "Caf\u00E9"}));
 }
 
 QTEST_MAIN(LoadTest)
