@@ -1,6 +1,9 @@
 #include "ResultWriter.h"
 
+#include "Errors.h"
+
 #include <mutex>
+#include <new>
 
 namespace quorbel {
 
@@ -30,8 +33,12 @@ void WriteResult(const TMergedTable& table, const std::string& fileName, const T
             return !progress(rowsWritten, total);
         };
     }
-    TOutputFile file(fileName, stopRequested);
-    file.Write([&](TOutputBuffer& output) { WriteTable(table, output, noting); });
+    try {
+        TOutputFile file(fileName, stopRequested);
+        file.Write([&](TOutputBuffer& output) { WriteTable(table, output, noting); });
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory::Writing(fileName);
+    }
 }
 
 }  // namespace quorbel

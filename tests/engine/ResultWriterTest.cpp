@@ -90,6 +90,21 @@ struct TTargetError {
     const char* message;
 };
 
+// Memory that runs out halfway is no bare "std::bad_alloc": the message
+// names the file, which stays as it was.
+TEST_F(WriterTest, MemoryRunningOutNamesTheFile)
+{
+    Load({"A\n1\n"});
+    const std::string target = folder.Write("result.txt", "old\r\n");
+    try {
+        quorbel::WriteResult(table, target, [](std::uint64_t, std::uint64_t) -> bool { throw std::bad_alloc(); });
+        FAIL() << "the save went on";
+    } catch (const quorbel::EOutOfMemory& error) {
+        EXPECT_EQ(std::string(error.what()), "Memory ran out while writing file " + target);
+    }
+    EXPECT_EQ(TTempFolder::Read(target), "old\r\n");
+}
+
 TEST_F(WriterTest, UnwritableTargetsGiveTheInOutMessages)
 {
     const TTargetError cases[] = {
