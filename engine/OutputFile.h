@@ -21,6 +21,11 @@ namespace quorbel {
 // writing to stop; true stops it with EWriteStopped.
 using TStopRequested = std::function<bool()>;
 
+// Writes a result into a regular file that is synced once complete (see
+// TOutputFile), keeping the bytes on their way to the disk few; defined with
+// TOutputBuffer.
+class TFileWriter;
+
 // Bytes on their way to a file descriptor, written in large pieces, or handed
 // in such pieces to a sink that writes them. A failed write raises the I/O
 // error for its error number.
@@ -34,6 +39,9 @@ public:
     explicit TOutputBuffer(int fd, TStopRequested stopRequested = {});
     using TSink = std::function<void(std::string_view bytes)>;
     explicit TOutputBuffer(TSink sink);
+    ~TOutputBuffer();
+    TOutputBuffer(TOutputBuffer&&) noexcept;
+    TOutputBuffer& operator=(TOutputBuffer&&) noexcept;
     // Called once per cell, so the common case stays a copy into the buffer.
     void Append(std::string_view bytes)
     {
@@ -66,6 +74,8 @@ public:
             Flush();
         pending_[used_++] = byte;
     }
+    // Hands the buffer on; in a file written to disk (WriteToDisk), bytes
+    // may wait for Finish in chunks of a few megabytes.
     void Flush();
     // Flushes, then writes `bytes` from where they stand.
     void WriteThrough(std::string_view bytes);
@@ -76,6 +86,17 @@ public:
     // The bytes written, or handed to the sink, so far.
     std::uint64_t Written() const { return written_; }
 
+    // For a regular file that is synced to disk once complete, and read by
+    // no one before: its bytes go to the disk as they come, in large writes
+    // past the page cache (O_DIRECT) from a thread of their own, or where the
+    // file system does not allow that, through the page cache with the
+    // write-back started behind the writer and the written pages let go. So
+    // the final sync has little left to do, and the result never fills
+    // memory with pages to be written. Call before anything is written.
+    void WriteToDisk();
+    // Flushes, and waits until every byte is in the file.
+    void Finish();
+
 private:
     static constexpr std::size_t kCapacity = std::size_t{1} << 20;
     void AppendLarge(std::string_view bytes);
@@ -85,6 +106,7 @@ private:
     int fd_ = -1;
     TStopRequested stopRequested_;
     TSink sink_;
+    std::unique_ptr<TFileWriter> file_;
     std::unique_ptr<char[]> pending_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
@@ -92,7 +114,8 @@ private:
 
 // Where a result goes, and how it gets there without destroying what the
 // name stood for (see TSaveWay): a file that can be replaced is, by a
-// complete new file with its owner, group and mode, synced before it takes
+// complete new file with its owner, group, mode and extended attributes
+// (ACLs among them), written to disk as it comes and synced before it takes
 // the name; a file that cannot be replaced is written into, but only once
 // the whole result stands in a temporary copy, where one can be made; a
 // device, FIFO or standard output takes the bytes as they come. Until the

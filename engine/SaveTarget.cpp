@@ -41,14 +41,32 @@ std::string LinkContent(const std::string& link)
     return std::string(content, static_cast<std::size_t>(size));
 }
 
+// The kernel's rule for protected symbolic links (fs.protected_symlinks):
+// in a sticky folder that everyone may write, such as /tmp, a link is
+// followed only by its owner, or when the folder's owner owns it too, so
+// that no one can plant a link there that leads another user's write to a
+// file of that user's choosing.
+bool ProtectedLink(const std::string& link, const struct stat& status)
+{
+    if (status.st_uid == geteuid())
+        return false;
+    struct stat folder {};
+    return stat(FolderOf(link).c_str(), &folder) == 0 && (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH)
+           && folder.st_uid != status.st_uid;
+}
+
 // Follows symbolic links as opening the name would, so that a link, even
-// one to nothing yet, leads to the file to write, and stays a link.
+// one to nothing yet, leads to the file to write, and stays a link. A link
+// that the rule for protected links forbids to follow is refused, as
+// opening it would be where the rule is on, whatever the system's setting.
 TLinkEnd FollowLinks(std::string path)
 {
     for (int links = 0; links < kMostLinks; ++links) {
         struct stat status {};
         if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return {path, false};
+        if (ProtectedLink(path, status))
+            ThrowInOut(EACCES);
         if (InProc(FolderOf(path)))
             return {path, true};
         const std::string content = LinkContent(path);

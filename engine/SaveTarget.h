@@ -33,7 +33,10 @@ struct TSaveTarget {
 };
 
 // Settles the way to save under `name`. A name the user may not write, as
-// the shell judges it, raises the I/O error; so does a folder.
+// the shell judges it, raises the I/O error; so does a folder, and so does
+// a symbolic link that the kernel's rule for protected links (a sticky
+// folder everyone may write, a link owned by neither the user nor the
+// folder's owner) forbids to follow, EACCES, whatever the system's setting.
 TSaveTarget FindSaveTarget(const std::string& name);
 
 // The folder a path names a file in: "." for a bare name.

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "Errors.h"
 #include "FailingCalls.h"
+#include "OutputFile.h"
 #include "ResultWriter.h"
 #include "TableFixture.h"
 
@@ -8,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -149,6 +152,21 @@ TEST_F(SaveTargets, EachKindOfTargetIsWrittenAsTheShellWouldWriteIt)
              EXPECT_TRUE(S_ISLNK(StatusOf(target).st_mode));
              EXPECT_EQ(TTempFolder::Read(FolderOfFile(target) + "/made.txt"), kResult);
          }},
+        {"symbolic link that another user put in a sticky folder everyone may write", TWho::Root,
+         [](const std::string& folder) {
+             chmod(folder.c_str(), 01777);
+             std::ofstream(folder + "/victim.txt") << "old";
+             const std::string link = folder + "/planted";
+             symlink("victim.txt", link.c_str());
+             lchown(link.c_str(), kNobody, kNoGroup);
+             return link;
+         },
+         "Dateizugriff verweigert",
+         [](const std::string& target, const struct stat& before) {
+             EXPECT_TRUE(S_ISLNK(StatusOf(target).st_mode));
+             EXPECT_EQ(StatusOf(target).st_uid, before.st_uid);
+             EXPECT_EQ(TTempFolder::Read(FolderOfFile(target) + "/victim.txt"), "old");
+         }},
         {"name of 255 bytes", TWho::AnyUser, [](const std::string& folder) { return folder + "/" + std::string(255, 'n'); },
          "", [](const std::string& target, const struct stat&) { EXPECT_EQ(TTempFolder::Read(target), kResult); }},
         {"file of another owner", TWho::Root,
@@ -227,6 +245,90 @@ TEST_F(SaveTargets, EachKindOfTargetIsWrittenAsTheShellWouldWriteIt)
     }
 }
 
+std::optional<std::string> Attribute(const std::string& file, const char* name)
+{
+    char value[256];
+    const ssize_t size = lgetxattr(file.c_str(), name, value, sizeof value);
+    if (size < 0)
+        return std::nullopt;
+    return std::string(value, static_cast<std::size_t>(size));
+}
+
+bool SetAttribute(const std::string& file, const char* name, std::string_view value)
+{
+    return lsetxattr(file.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// A POSIX ACL as the kernel keeps it in an attribute: the owner may read
+// and write, the user nobody and everyone else read.
+std::string ReadableByNobody()
+{
+    std::string acl;
+    const auto add = [&acl](std::uint32_t value, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i)
+            acl += static_cast<char>(value >> (8 * i));
+    };
+    add(2, 4);  // the version
+    constexpr std::uint32_t kAny = 0xFFFFFFFF;
+    // tag, permissions, id: owner, user, group, mask, others
+    const std::tuple<std::uint32_t, std::uint32_t, std::uint32_t> entries[] = {
+        {0x01, 6, kAny}, {0x02, 4, kNobody}, {0x04, 4, kAny}, {0x10, 4, kAny}, {0x20, 4, kAny}};
+    for (const auto& [tag, permissions, id] : entries) {
+        add(tag, 2);
+        add(permissions, 2);
+        add(id, 4);
+    }
+    return acl;
+}
+
+// A replaced file keeps what `>` keeps: its extended attributes, its ACL
+// among them, and takes none of its own, such as the ACL that a folder's
+// default ACL gives a new file.
+TEST_F(SaveTargets, AReplacedFileKeepsItsExtendedAttributes)
+{
+    const std::string withAcl = folder.Write("with ACL.txt", "old");
+    const std::string withoutAcl = folder.Write("without ACL.txt", "old");
+    if (!SetAttribute(withAcl, "user.quorbel", "kept") || !SetAttribute(withoutAcl, "user.quorbel", "kept"))
+        GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+    const std::string acl = ReadableByNobody();
+    const bool acls = SetAttribute(withAcl, "system.posix_acl_access", acl)
+                      && SetAttribute(folder.Folder().string(), "system.posix_acl_default", acl);
+    for (const std::string& target : {withAcl, withoutAcl}) {
+        SCOPED_TRACE(target);
+        const struct stat before = StatusOf(target);
+        EXPECT_EQ(Save(target), "");
+        EXPECT_EQ(TTempFolder::Read(target), kResult);
+        EXPECT_NE(StatusOf(target).st_ino, before.st_ino);
+        EXPECT_EQ(StatusOf(target).st_mode, before.st_mode);
+        EXPECT_EQ(Attribute(target, "user.quorbel"), "kept");
+        if (acls) {
+            EXPECT_EQ(Attribute(target, "system.posix_acl_access"),
+                      target == withAcl ? std::optional(acl) : std::nullopt);
+        }
+    }
+    if (!acls)
+        std::printf("ACLs not tried: the file system takes none\n");
+}
+
+// An attribute that the user may not give a file (only a privileged process
+// may set security.* attributes) is kept by writing into the file.
+TEST_F(SaveTargets, AFileWhoseAttributesCannotBeCopiedIsWrittenInto)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    chmod(folder.Folder().c_str(), 0777);
+    const std::string target = folder.Write("labelled.txt", "old");
+    chown(target.c_str(), kNobody, kNoGroup);
+    if (!SetAttribute(target, "security.quorbel", "label"))
+        GTEST_SKIP() << "no security attributes here: " << std::strerror(errno);
+    const struct stat before = StatusOf(target);
+    EXPECT_EQ(Save(target, true), "");
+    EXPECT_EQ(TTempFolder::Read(target), kResult);
+    EXPECT_EQ(StatusOf(target).st_ino, before.st_ino);
+    EXPECT_EQ(Attribute(target, "security.quorbel"), "label");
+    EXPECT_FALSE(TemporaryFilesLeft());
+}
+
 // Writes that fail only into one file, as a full disk under it would.
 class TFailingWritesInto {
 public:
@@ -279,6 +381,88 @@ TEST_F(SaveTargets, WritingIntoAFileTellsWhatBecameOfItOnFailure)
         EXPECT_EQ(now, failingIntoTheFile ? "" : "old");
         EXPECT_FALSE(TemporaryFilesLeft());
     }
+}
+
+// Bytes of every kind of length, so that a file written to disk in chunks
+// of megabytes past the page cache ends within a disk block, on one, and
+// across a chunk's end.
+std::string Bytes(std::size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(seed + i * 7 + i / 4093);
+    return bytes;
+}
+
+// A replaced file is written to disk as it comes, by a thread of its own,
+// and holds every byte written, whether it ends on a disk block or not,
+// and whether it was finished once before more came.
+TEST(FilesWrittenToDisk, HoldEveryByteWritten)
+{
+    const TTempFolder folder;
+    const std::string target = folder.Path("result.txt");
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                                   std::size_t{4097}, 4 * kMiB - 1, 4 * kMiB, 4 * kMiB + 1, 13 * kMiB + 4100}) {
+        for (const bool finishedHalfway : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (finishedHalfway ? ", finished halfway" : ""));
+            const std::string bytes = Bytes(size, static_cast<char>(size));
+            quorbel::TOutputFile file(target);
+            file.Write([&](quorbel::TOutputBuffer& output) {
+                const std::size_t half = finishedHalfway ? size / 2 : 0;
+                output.WriteThrough(std::string_view(bytes).substr(0, half));
+                if (finishedHalfway)
+                    output.Finish();
+                // Pieces of the sizes the merge writes, and some it appends.
+                for (std::size_t at = half; at < size; at += 600001) {
+                    const std::string_view piece = std::string_view(bytes).substr(at, 600001);
+                    if (at % 2 == 0)
+                        output.WriteThrough(piece);
+                    else
+                        output.Append(piece);
+                }
+            });
+            EXPECT_EQ(TTempFolder::Read(target) == bytes, true);
+        }
+    }
+}
+
+// A write that fails on the writing thread fails the save, with the file as
+// it was; a file system that refuses writes past the page cache (EINVAL)
+// gets the bytes through it, written back a window of 64 MiB at a time.
+TEST(FilesWrittenToDisk, FailLikeAnyWrite)
+{
+    const TTempFolder folder;
+    const std::string target = folder.Write("result.txt", "old");
+    const std::string bytes = Bytes((std::size_t{140} << 20) + 5, 'a');
+    const auto save = [&] {
+        quorbel::TOutputFile file(target);
+        file.Write([&](quorbel::TOutputBuffer& output) { output.WriteThrough(bytes); });
+    };
+    {
+        const TFailingCalls full(TFailingCalls::TCall::Write, ENOSPC);
+        try {
+            save();
+            ADD_FAILURE() << "no error";
+        } catch (const quorbel::EInOutError& error) {
+            EXPECT_EQ(error.Report(),
+                      "File " + target + ": Zu wenig Speicherplatz (No space left on device). It is unchanged");
+        }
+        EXPECT_EQ(TTempFolder::Read(target), "old");
+    }
+    static std::atomic<int> refused = 0;
+    quorbel::SystemCalls().write = [](int fd, const void* bytes, size_t size) -> ssize_t {
+        if (fcntl(fd, F_GETFL) & O_DIRECT) {
+            ++refused;
+            errno = EINVAL;
+            return -1;
+        }
+        return quorbel::RealSystemCalls().write(fd, bytes, size);
+    };
+    save();
+    quorbel::SystemCalls() = quorbel::RealSystemCalls();
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(TTempFolder::Read(target) == bytes, true);
 }
 
 // SIGINT, SIGTERM and SIGHUP end a save with no temporary file left behind;
