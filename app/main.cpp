@@ -1,7 +1,8 @@
 // quorbel [QT-OPTION...] [--] [FILE...]: the desktop program. Creating the
 // main window shows the about window first; the main window shows once that
 // is closed, and then loads the files named, as if they were chosen in the
-// open dialog.
+// open dialog. The window opens where the user left it last.
+#include "ProgramSettings.h"
 #include "ProgramStart.h"
 #include "uQuorbelMainForm.h"
 
@@ -11,10 +12,13 @@ int main(int argc, char** argv)
 {
     return StartProgram(argc, argv, [](std::vector<std::string> files) {
         TfrmQuorbelMainForm window;
+        RestoreWindowGeometry(window);
         window.show();
         window.activateWindow();
         if (!files.empty())
             window.LoadFilesLater(std::move(files));
-        return QApplication::exec();
+        const int status = QApplication::exec();
+        RememberWindowGeometry(window);
+        return status;
     });
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's images: the four command images, the program icon at
-every size the desktop asks for (into icons/) and the about window's
-background. Standard library only, so anyone can redraw them; run it from
+"""Draws the program's images: the four command images, as SVG (into
+scalable/) and as bitmaps drawn from the same shapes at the toolbar's sizes;
+the program icon at every size the desktop asks for (into icons/) and as
+SVG, all from one design; and the about window's background. Standard library only, so anyone can redraw them; run it from
 this folder and commit the files it writes."""
 
 import math
@@ -55,80 +56,95 @@ def bmp16_bytes(width, height, index):
     return file_header + info_header + palette + bytes(rows)
 
 
-def from_art(art, colours):
-    """A pixel function for a picture drawn as rows of letters."""
-    rows = [line for line in art.strip("\n").split("\n")]
-    return lambda x, y: colours[rows[y][x]]
+def svg_bytes(extent, shapes):
+    """An SVG of filled polygons, each (points, opaque colour), painted in
+    order on an extent x extent canvas."""
+    lines = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{extent}" height="{extent}" '
+             f'viewBox="0 0 {extent} {extent}">']
+    for points, colour in shapes:
+        path = " ".join(f"{x:g},{y:g}" for x, y in points)
+        r, g, b, _ = colour
+        lines.append(f'  <polygon points="{path}" fill="#{r:02x}{g:02x}{b:02x}"/>')
+    lines.append("</svg>")
+    return ("\n".join(lines) + "\n").encode()
 
 
-OPEN_FOLDER = """
-................
-................
-................
-.kkkk...........
-kYYYYk..........
-kYyyyYkkkkkkk...
-kYyyyyyyyyyyk...
-kYyyyyyyyyyyk...
-kYyykkkkkkkkkkkk
-kYykyyyyyyyyyyyk
-kYkyyyyyyyyyyyk.
-kYkyyyyyyyyyyyk.
-kkyyyyyyyyyyyk..
-kkyyyyyyyyyyyk..
-kkkkkkkkkkkkk...
-................
-"""
-
-FLOPPY_DISK = """
-kkkkkkkkkkkkkkk.
-kbwwwwwwwwwwwbbk
-kbwwwwwwwwwwwbbk
-kbwrrrrrrrrrwbbk
-kbwwwwwwwwwwwbbk
-kbwggggggggwwbbk
-kbwwwwwwwwwwwbbk
-kbbbbbbbbbbbbbbk
-kbbbbbbbbbbbbbbk
-kbbbssssssssbbbk
-kbbbsskksssssbbk
-kbbbsskksssssbbk
-kbbbsskksssssbbk
-kbbbssssssssbbbk
-kbbbssssssssbbbk
-.kkkkkkkkkkkkkkk
-"""
-
-ICON_COLOURS = {
-    ".": TRANSPARENT,
-    "k": (0, 0, 0, 255),
-    "Y": (200, 150, 30, 255),
-    "y": (255, 220, 100, 255),
-    "b": (30, 60, 160, 255),
-    "w": (255, 255, 255, 255),
-    "r": (220, 0, 0, 255),
-    "g": (128, 128, 128, 255),
-    "s": (192, 192, 200, 255),
-}
+def inside(points, x, y):
+    """Whether (x, y) lies inside the polygon, by the even-odd rule."""
+    result = False
+    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            result = not result
+    return result
 
 
-def black_x(x, y):
-    inside = 2 <= x <= 13 and 2 <= y <= 13
-    on_stroke = abs(x - y) <= 1 or abs(x + y - 15) <= 1
-    return (0, 0, 0, 255) if inside and on_stroke else TRANSPARENT
+def rendered(extent, shapes, size, samples=4):
+    """A pixel function for the shapes drawn at size x size pixels, each
+    pixel the mean of samples x samples points, as an SVG renderer would
+    smooth the edges."""
+    scale = extent / size
+
+    def pixel(x, y):
+        total = [0, 0, 0, 0]
+        for sy in range(samples):
+            for sx in range(samples):
+                px, py = (x + (sx + 0.5) / samples) * scale, (y + (sy + 0.5) / samples) * scale
+                colour = TRANSPARENT
+                for points, fill in shapes:
+                    if inside(points, px, py):
+                        colour = fill
+                alpha = colour[3]
+                for i in range(3):
+                    total[i] += colour[i] * alpha
+                total[3] += alpha
+        if total[3] == 0:
+            return TRANSPARENT
+        return tuple(round(c / total[3]) for c in total[:3]) + (round(total[3] / samples ** 2),)
+
+    return pixel
 
 
-def diamond_tile(x, y):
-    distance = abs(x - 7.5) + abs(y - 7.5)
-    if distance > 8:
-        return TRANSPARENT
-    if distance > 7:
-        return (0, 0, 0, 255)
-    dots = [(7.5, 3.5), (3.5, 7.5), (11.5, 7.5), (7.5, 11.5), (7.5, 7.5)]
-    if any(abs(x - dx) <= 0.5 and abs(y - dy) <= 0.5 for dx, dy in dots):
-        return (220, 0, 0, 255)
-    return (255, 250, 230, 255)
+def rect(left, top, width, height):
+    return [(left, top), (left + width, top), (left + width, top + height), (left, top + height)]
 
+
+def framed(points, inset_points, colour):
+    """A shape with a black outline: the outline's polygon, the fill on top."""
+    return [(points, BLACK), (inset_points, colour)]
+
+
+BLACK = (0, 0, 0, 255)
+DARK_YELLOW = (200, 150, 30, 255)
+LIGHT_YELLOW = (255, 220, 100, 255)
+DISK_BLUE = (30, 60, 160, 255)
+WHITE = (255, 255, 255, 255)
+LABEL_RED = (220, 0, 0, 255)
+LABEL_GREY = (128, 128, 128, 255)
+SHUTTER = (192, 192, 200, 255)
+CREAM = (255, 250, 230, 255)
+
+# The four command images, on a 16-unit canvas: an open folder, a floppy
+# disk, a black cross and a diamond tile.
+OPEN_FOLDER = (
+    framed([(0, 3), (5, 3), (6.5, 5), (13, 5), (13, 15), (0, 15)],
+           [(1, 4), (4.6, 4), (6.1, 6), (12, 6), (12, 14), (1, 14)], DARK_YELLOW)
+    + framed([(2.5, 8), (16, 8), (12.5, 15), (0, 15)], [(3.2, 9), (14.4, 9), (11.9, 14), (1.6, 14)], LIGHT_YELLOW)
+)
+FLOPPY_DISK = (
+    framed(rect(0, 0, 16, 16), rect(1, 1, 14, 14), DISK_BLUE)
+    + [(rect(2, 1, 11, 6), WHITE), (rect(3, 3, 9, 1), LABEL_RED), (rect(3, 5, 8, 1), LABEL_GREY),
+       (rect(4, 9, 8, 6), SHUTTER), (rect(6, 10, 2, 3), BLACK)]
+)
+BLACK_CROSS = [
+    ([(2, 3.4), (3.4, 2), (14, 12.6), (12.6, 14)], BLACK),
+    ([(12.6, 2), (14, 3.4), (3.4, 14), (2, 12.6)], BLACK),
+]
+DIAMOND_TILE = (
+    # Centred on a pixel, so that each dot is one pixel at 16.
+    framed([(7.5, -0.5), (15.5, 7.5), (7.5, 15.5), (-0.5, 7.5)], [(7.5, 0.9), (14.1, 7.5), (7.5, 14.1), (0.9, 7.5)],
+           CREAM)
+    + [(rect(x, y, 1, 1), LABEL_RED) for x, y in ((7, 3), (3, 7), (11, 7), (7, 11), (7, 7))]
+)
 
 # The program icon's colours.
 SHEET_EDGE = (20, 40, 120, 255)
@@ -147,7 +163,8 @@ ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 def ruled_pad(size):
     """A spiral-bound pad: two blue ruled sheets, the spiral along the top.
 
-    The design is laid out on a 32-unit grid and drawn anew for each size,
+    Its rectangles, each (corners, colour), painted in order. The design is
+    laid out on a 32-unit grid and drawn anew for each size,
     every edge snapped to whole pixels, so that small icons stay sharp and
     large ones are not blown-up pixels; strokes, line pitch and the number of
     rings follow the size so that nothing runs together at 16 pixels."""
@@ -158,12 +175,11 @@ def ruled_pad(size):
 
     stroke = max(1, at(1))
 
-    pixels = {}
+    shapes = []
 
     def fill(left, top, right, bottom, colour):
-        for y in range(top, bottom):
-            for x in range(left, right):
-                pixels[(x, y)] = colour
+        if right > left and bottom > top:
+            shapes.append((rect(left, top, right - left, bottom - top), colour))
 
     def sheet(left, top, right, bottom, colour):
         fill(left, top, right, bottom, SHEET_EDGE)
@@ -193,6 +209,17 @@ def ruled_pad(size):
         fill(x + stroke, ring_top, x + 2 * stroke, at(5), RING_TOP)
         fill(x + 2 * stroke, ring_top, x + ring_width, ring_bottom, RING_LIGHT)
 
+    return shapes
+
+
+def pixel_shapes(shapes):
+    """A pixel function for shapes that are rectangles on whole pixels."""
+    pixels = {}
+    for points, colour in shapes:
+        (left, top), (right, bottom) = points[0], points[2]
+        for y in range(top, bottom):
+            for x in range(left, right):
+                pixels[(x, y)] = colour
     return lambda x, y: pixels.get((x, y), TRANSPARENT)
 
 
@@ -235,19 +262,32 @@ def about_background():
     return lambda x, y: pixels.get((x, y), black)
 
 
+# The command images' sizes: the toolbar's 16 pixels, at scale factors 1
+# and 2; Qt takes name@2x.png for the second.
+COMMAND_SIZES = {16: "", 32: "@2x"}
+# The size whose snapped design is the program icon's scalable form.
+SCALABLE_ICON_SIZE = 256
+
+
 def main():
-    pictures = {
-        "load.png": (16, 16, from_art(OPEN_FOLDER, ICON_COLOURS)),
-        "save.png": (16, 16, from_art(FLOPPY_DISK, ICON_COLOURS)),
-        "clear.png": (16, 16, black_x),
-        "about.png": (16, 16, diamond_tile),
-    }
+    commands = {"load": OPEN_FOLDER, "save": FLOPPY_DISK, "clear": BLACK_CROSS, "about": DIAMOND_TILE}
+    pictures = {}
+    drawings = {}
+    for name, shapes in commands.items():
+        drawings[f"scalable/{name}.svg"] = svg_bytes(16, shapes)
+        for size, suffix in COMMAND_SIZES.items():
+            pictures[f"{name}{suffix}.png"] = (size, size, rendered(16, shapes, size))
     for size in ICON_SIZES:
-        pictures[f"icons/quorbel-{size}.png"] = (size, size, ruled_pad(size))
+        pictures[f"icons/quorbel-{size}.png"] = (size, size, pixel_shapes(ruled_pad(size)))
+    drawings["icons/quorbel.svg"] = svg_bytes(SCALABLE_ICON_SIZE, ruled_pad(SCALABLE_ICON_SIZE))
     os.makedirs("icons", exist_ok=True)
+    os.makedirs("scalable", exist_ok=True)
     for name, (width, height, pixel) in pictures.items():
         with open(name, "wb") as out:
             out.write(png_bytes(width, height, pixel))
+    for name, drawing in drawings.items():
+        with open(name, "wb") as out:
+            out.write(drawing)
     with open("tAboutBk.bmp", "wb") as out:
         out.write(bmp16_bytes(239, 241, about_background()))
 

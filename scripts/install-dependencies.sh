@@ -10,6 +10,10 @@ packages=(
   scdoc
   dpkg-dev file
   desktop-file-utils appstream bash-completion man-db
+  # lupdate, which collects the window's texts for translators.
+  qt6-l10n-tools
+  # The launchers of the merge in parts, run end to end by the slow tests.
+  parallel python3-distributed
   "$@"
 )
 

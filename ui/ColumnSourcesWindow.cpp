@@ -5,6 +5,7 @@
 #include "NearMatches.h"
 #include "ShownBytes.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,11 +37,12 @@ QStringList NearMatchWarnings(const std::vector<std::string>& titles)
 {
     QStringList warnings;
     for (const quorbel::TNearMatch& match : quorbel::NearMatches(titles)) {
-        QString line = QStringLiteral("Columns ");
+        QString line = QCoreApplication::translate("TColumnSourcesWindow", "Columns ");
         for (std::size_t i = 0; i < match.columns.size(); ++i)
             line += QString::fromStdString(std::string(quorbel::ListSeparator(i, match.columns.size()))) +
                     QStringLiteral("%1 \"%2\"").arg(match.columns[i] + 1).arg(Visible(TextOfBytes(titles[match.columns[i]])));
-        warnings << line + QStringLiteral(" differ only by ") + QString::fromStdString(quorbel::KindsText(match.kinds));
+        warnings << line + QCoreApplication::translate("TColumnSourcesWindow", " differ only by ") +
+                        QString::fromStdString(quorbel::KindsText(match.kinds));
     }
     return warnings;
 }
@@ -50,11 +52,13 @@ TColumnSourcesWindow::TColumnSourcesWindow(std::vector<std::string> fileNames, q
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmColumnSources"));
-    setWindowTitle(QStringLiteral("Column sources"));
+    setWindowTitle(tr("Column sources"));
     resize(640, 360);
     const QStringList warnings = NearMatchWarnings(sources.titles);
     auto* grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("sgColumnSources"));
+    grid->setAccessibleName(tr("Column sources"));
+    grid->setAccessibleDescription(tr("Which loaded file has which column title"));
     grid->setModel(new TColumnSourcesModel(std::move(fileNames), std::move(sources), grid));
     grid->horizontalHeader()->setDefaultSectionSize(90);
     grid->verticalHeader()->setDefaultSectionSize(22);
@@ -63,13 +67,14 @@ TColumnSourcesWindow::TColumnSourcesWindow(std::vector<std::string> fileNames, q
     grid->setTabKeyNavigation(false);
     auto* list = new QListWidget(this);
     list->setObjectName(QStringLiteral("lbNearMatches"));
-    list->addItems(warnings.isEmpty() ? QStringList{QStringLiteral("No titles that almost match.")} : warnings);
+    list->setAccessibleName(tr("Titles that almost match"));
+    list->addItems(warnings.isEmpty() ? QStringList{tr("No titles that almost match.")} : warnings);
     list->setMaximumHeight(90);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Titles that almost match:"), this));
+    layout->addWidget(new QLabel(tr("Titles that almost match:"), this));
     layout->addWidget(list);
     layout->addWidget(buttons);
 }

@@ -22,25 +22,28 @@ QToolButton* Button(QWidget& bar, const char* name, const QString& text, const Q
 }  // namespace
 
 TFindBar::TFindBar(QWidget* parent)
-    : QWidget(parent), edFind_(new QLineEdit(this)), cbMatchCase_(new QCheckBox(QStringLiteral("Match &case"), this)),
-      cbWholeCell_(new QCheckBox(QStringLiteral("&Whole cell"), this))
+    : QWidget(parent), edFind_(new QLineEdit(this)), cbMatchCase_(new QCheckBox(tr("Match &case"), this)),
+      cbWholeCell_(new QCheckBox(tr("&Whole cell"), this))
 {
     setObjectName(QStringLiteral("FindBar"));
     edFind_->setObjectName(QStringLiteral("edFind"));
     edFind_->setClearButtonEnabled(true);
+    setAccessibleName(tr("Find bar"));
+    edFind_->setAccessibleName(tr("Find"));
+    edFind_->setAccessibleDescription(tr("The text to find in the table's cells"));
     cbMatchCase_->setObjectName(QStringLiteral("cbMatchCase"));
     cbWholeCell_->setObjectName(QStringLiteral("cbWholeCell"));
     // Alt+C and Alt+W toggle them and leave the keys in the text field, so
     // that Enter still searches.
     for (QCheckBox* option : {cbMatchCase_, cbWholeCell_})
         option->setFocusPolicy(Qt::NoFocus);
-    QToolButton* next = Button(*this, "btFindNext", QStringLiteral("Next"), QStringLiteral("Next match (F3)"));
+    QToolButton* next = Button(*this, "btFindNext", tr("Next"), tr("Next match (F3)"));
     QToolButton* previous =
-        Button(*this, "btFindPrevious", QStringLiteral("Previous"), QStringLiteral("Previous match (Shift+F3)"));
-    QToolButton* close = Button(*this, "btCloseFind", QStringLiteral("\u00D7"), QStringLiteral("Close"));
+        Button(*this, "btFindPrevious", tr("Previous"), tr("Previous match (Shift+F3)"));
+    QToolButton* close = Button(*this, "btCloseFind", QStringLiteral("\u00D7"), tr("Close"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Find:"), this));
+    layout->addWidget(new QLabel(tr("Find:"), this));
     layout->addWidget(edFind_, 1);
     for (QWidget* widget : {static_cast<QWidget*>(cbMatchCase_), static_cast<QWidget*>(cbWholeCell_),
                             static_cast<QWidget*>(previous), static_cast<QWidget*>(next),

@@ -1,5 +1,7 @@
 #include "LoadProgress.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +14,9 @@ constexpr std::int64_t kEstimateAfterMilliseconds = 2000;
 QString TimeText(double seconds)
 {
     if (seconds < 90)
-        return QStringLiteral("%1 s").arg(std::max(1, static_cast<int>(std::ceil(seconds))));
-    return QStringLiteral("%1 min").arg(static_cast<int>(std::ceil(seconds / 60)));
+        return QCoreApplication::translate("TLoadProgress", "%1 s")
+            .arg(std::max(1, static_cast<int>(std::ceil(seconds))));
+    return QCoreApplication::translate("TLoadProgress", "%1 min").arg(static_cast<int>(std::ceil(seconds / 60)));
 }
 
 QString TimeLeftText(std::uint64_t done, std::uint64_t all, std::int64_t elapsed)
@@ -21,7 +24,7 @@ QString TimeLeftText(std::uint64_t done, std::uint64_t all, std::int64_t elapsed
     if (elapsed < kEstimateAfterMilliseconds || done == 0 || done >= all)
         return {};
     const double left = static_cast<double>(all - done) / static_cast<double>(done) * elapsed / 1000;
-    return QStringLiteral(", about %1 left").arg(TimeText(left));
+    return QCoreApplication::translate("TLoadProgress", ", about %1 left").arg(TimeText(left));
 }
 
 }  // namespace
@@ -52,7 +55,8 @@ QString TLoadProgress::Text(std::int64_t elapsed) const
         return {};
     const std::uint64_t total = total_;
     const std::uint64_t percent = total == 0 ? 100 : done_ * 100 / total;
-    QString text = QStringLiteral("Reading file %1 of %2: %3 %").arg(file_).arg(files_).arg(percent);
+    QString text =
+        QCoreApplication::translate("TLoadProgress", "Reading file %1 of %2: %3 %").arg(file_).arg(files_).arg(percent);
     // The files may have grown since the load began; what is read counts.
     const std::uint64_t read = appendedBytes_ + done_;
     const std::uint64_t all = std::max<std::uint64_t>(allBytes_, read);
@@ -62,5 +66,8 @@ QString TLoadProgress::Text(std::int64_t elapsed) const
 QString JobText(const QString& name, std::uint64_t done, std::uint64_t total, std::int64_t elapsed)
 {
     const std::uint64_t percent = total == 0 ? 0 : done * 100 / total;
-    return QStringLiteral("%1: %2 %%3 (Esc stops)").arg(name).arg(percent).arg(TimeLeftText(done, total, elapsed));
+    return QCoreApplication::translate("TLoadProgress", "%1: %2 %%3 (Esc stops)")
+        .arg(name)
+        .arg(percent)
+        .arg(TimeLeftText(done, total, elapsed));
 }

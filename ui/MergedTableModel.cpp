@@ -49,7 +49,7 @@ TMergedTableModel::TMergedTableModel(TTableDocument& document, QObject* parent)
 std::optional<QString> TMergedTableModel::EditRefused() const
 {
     if (!HasTitleRow())
-        return QStringLiteral("Load files first: the empty table keeps no text.");
+        return tr("Load files first: the empty table keeps no text.");
     return document_.ChangeRefused();
 }
 
@@ -194,18 +194,22 @@ bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value,
     return true;
 }
 
+QString TMergedTableModel::RowSourceText(std::int64_t row) const
+{
+    const auto source = table_.RowSource(row + shown_.fixedRows);
+    return source ? tr("%1, line %2")
+                        .arg(LegibleText(source->fileName),
+                             QLocale(QLocale::English).toString(qulonglong{source->line}))
+                  : QString();
+}
+
 // Asked for only when the mouse rests on a heading: nothing is kept per row
 // or column beyond what the table keeps to show its cells, but for the
 // titles' near matches.
 QString TMergedTableModel::SourceText(int section, Qt::Orientation orientation) const
 {
-    const QLocale english(QLocale::English);
-    if (orientation == Qt::Vertical) {
-        const auto source = table_.RowSource(first_ + section + shown_.fixedRows);
-        return source ? QStringLiteral("%1, line %2")
-                            .arg(LegibleText(source->fileName), english.toString(qulonglong{source->line}))
-                      : QString();
-    }
+    if (orientation == Qt::Vertical)
+        return RowSourceText(first_ + section);
     QStringList lines;
     for (const auto& source : table_.TitleSources(section + shown_.fixedCols))
         lines << QStringLiteral("%1: %2").arg(LegibleText(source.fileName), ShownText(source.title).text);

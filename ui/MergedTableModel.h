@@ -70,6 +70,9 @@ private:
 public:
     std::int64_t TableRows() const { return shown_.tableRows; }
     std::int64_t FirstRow() const { return first_; }
+    // Where a table row came from, the file and line, as its label's tooltip
+    // says it; empty for a row no file gave.
+    QString RowSourceText(std::int64_t row) const;
     // Shows table rows from `first` on, at most `rows` of them.
     void SetRowWindow(std::int64_t first, int rows);
 

@@ -396,6 +396,7 @@ void TMergedTableView::ShowCurrent()
         selection->select(QItemSelection(IndexOf({top, left}), IndexOf({bottom, right})),
                           QItemSelectionModel::ClearAndSelect);
     showingCurrent_ = false;
+    emit currentCellChanged();
 }
 
 // The table view scrolls sideways as ever; its idea of scrolling down
@@ -435,6 +436,7 @@ void TMergedTableView::currentChanged(const QModelIndex& current, const QModelIn
     if (!showingCurrent_ && current.isValid())
         current_ = anchor_ = extent_ = {model_.FirstRow() + current.row(), current.column()};
     QTableView::currentChanged(current, previous);
+    emit currentCellChanged();
 }
 
 // Edits are taken at every keystroke, so closing the editor loses nothing.
@@ -490,7 +492,7 @@ bool TMergedTableView::edit(const QModelIndex& index, EditTrigger trigger, QEven
     const qulonglong size =
         startsEditing && state() != EditingState ? index.data(TMergedTableModel::SizeRole).toULongLong() : 0;
     if (size > TCellDelegate::kEditableBytes) {
-        emit EditRefused(QStringLiteral("This cell holds %1 bytes, too many to edit here.")
+        emit EditRefused(tr("This cell holds %1 bytes, too many to edit here.")
                              .arg(QLocale(QLocale::English).toString(size)));
         return false;
     }

@@ -42,6 +42,7 @@ public:
 signals:
     // Editing was asked for but refused; the text says why.
     void EditRefused(const QString& reason);
+    void currentCellChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

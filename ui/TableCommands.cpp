@@ -2,6 +2,8 @@
 
 #include "TableDocument.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using Index = quorbel::TMergedTable::Index;
@@ -9,7 +11,7 @@ using Index = quorbel::TMergedTable::Index;
 TEditCellCommand::TEditCellCommand(TTableDocument& document, Index c, Index r, std::string text, std::uint64_t editing)
     : document_(document), c_(c), r_(r), old_(document.Table().WrittenCell(c, r)), new_(std::move(text)), editing_(editing)
 {
-    setText(QStringLiteral("Edit"));
+    setText(QCoreApplication::translate("TTableCommands", "Edit"));
 }
 
 void TEditCellCommand::Write(const std::optional<std::string>& text)
@@ -39,7 +41,7 @@ bool TEditCellCommand::mergeWith(const QUndoCommand* other)
 TPasteCommand::TPasteCommand(TTableDocument& document, Index c, Index r, std::vector<std::vector<std::string>> rows)
     : document_(document), area_(Covered(c, r, rows)), rows_(std::move(rows))
 {
-    setText(QStringLiteral("Paste"));
+    setText(QCoreApplication::translate("TTableCommands", "Paste"));
 }
 
 TCellRectangle TPasteCommand::Covered(Index c, Index r, const std::vector<std::vector<std::string>>& rows)
@@ -71,7 +73,7 @@ void TPasteCommand::undo()
 
 TDeleteCommand::TDeleteCommand(TTableDocument& document, TCellRectangle area) : document_(document), area_(area)
 {
-    setText(QStringLiteral("Delete"));
+    setText(QCoreApplication::translate("TTableCommands", "Delete"));
 }
 
 void TDeleteCommand::redo()
@@ -91,7 +93,7 @@ TMoveCommand::TMoveCommand(TTableDocument& document, Index from, Index to, const
 }
 
 TMoveRowCommand::TMoveRowCommand(TTableDocument& document, Index from, Index to)
-    : TMoveCommand(document, from, to, QStringLiteral("Move row"))
+    : TMoveCommand(document, from, to, QCoreApplication::translate("TTableCommands", "Move row"))
 {
 }
 
@@ -101,7 +103,7 @@ void TMoveRowCommand::Move(Index from, Index to)
 }
 
 TMoveColumnCommand::TMoveColumnCommand(TTableDocument& document, Index from, Index to)
-    : TMoveCommand(document, from, to, QStringLiteral("Move column"))
+    : TMoveCommand(document, from, to, QCoreApplication::translate("TTableCommands", "Move column"))
 {
 }
 

@@ -1,12 +1,14 @@
 #include "UserDialogs.h"
 
 #include "OpenFilesDialog.h"
+#include "WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
 QStringList TUserDialogs::ChooseFiles(QFileDialog& dialog)
 {
+    PlaceOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     if (const auto* open = qobject_cast<const TOpenFilesDialog*>(&dialog))

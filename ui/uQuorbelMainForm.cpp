@@ -17,10 +17,14 @@
 #include "OpenFilesDialog.h"
 #include "PastedCells.h"
 #include "ProgramNotice.h"
+#include "ProgramSettings.h"
+#include "RecentLoads.h"
+#include "RecentlyUsedList.h"
 #include "Resources.h"
 #include "SaveTarget.h"
 #include "SelectionBytes.h"
 #include "UserDialogs.h"
+#include "WindowPlacement.h"
 #include "ufrmQuorbelAbout.h"
 
 #include <QApplication>
@@ -35,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -42,6 +47,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -71,7 +77,7 @@ QString NumberText(std::uint64_t number)
 
 QString MegabyteText(std::uint64_t bytes)
 {
-    return QStringLiteral("%1 MB").arg(NumberText((bytes + 500'000) / 1'000'000));
+    return QCoreApplication::translate("TfrmQuorbelMainForm", "%1 MB").arg(NumberText((bytes + 500'000) / 1'000'000));
 }
 
 // The folder a name lies in, for a dialog to open there.
@@ -107,7 +113,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     setWindowIcon(ProgramIcon());
     setMinimumSize(180, 180);
     resize(585, 382);
-    move(258, 220);
+    PlaceOnScreen(*this);
     setAcceptDrops(true);
     CreateActions();
     CreateMenu();
@@ -115,6 +121,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     auto* centre = new QWidget(this);
     sgMergedSummary = new TMergedTableView(*new TMergedTableModel(document_, &document_), centre);
     sgMergedSummary->setObjectName(QStringLiteral("sgMergedSummary"));
+    DescribeGrid();
     findBar_ = new TFindBar(centre);
     findBar_->hide();
     auto* layout = new QVBoxLayout(centre);
@@ -128,6 +135,7 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
             [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
     CreateFileDialogs();
+    ShowRecentLoads();
     ConnectDocument();
     FormCreate();
 }
@@ -156,18 +164,18 @@ void TfrmQuorbelMainForm::CreateActions()
 {
     auto* list = new QObject(this);
     list->setObjectName(QStringLiteral("ActionList1"));
-    acLoadVeri = CreateAction(*list, "acLoadVeri", QStringLiteral("LoadVeri"), QStringLiteral(":/load.png"),
+    acLoadVeri = CreateAction(*list, "acLoadVeri", tr("LoadVeri"), QStringLiteral("load"),
                               &TfrmQuorbelMainForm::acLoadVeriExecute, QKeySequence(Qt::CTRL | Qt::Key_O));
-    acSaveVeri = CreateAction(*list, "acSaveVeri", QStringLiteral("SaveVeri"), QStringLiteral(":/save.png"),
+    acSaveVeri = CreateAction(*list, "acSaveVeri", tr("SaveVeri"), QStringLiteral("save"),
                               &TfrmQuorbelMainForm::acSaveVeriExecute, QKeySequence(Qt::CTRL | Qt::Key_S));
-    acClearDataTable = CreateAction(*list, "acClearDataTable", QStringLiteral("ClearVeriData"),
-                                    QStringLiteral(":/clear.png"), &TfrmQuorbelMainForm::acClearDataTableExecute);
-    acAboutScreen = CreateAction(*list, "acAboutScreen", QStringLiteral("About"), QStringLiteral(":/about.png"),
+    acClearDataTable = CreateAction(*list, "acClearDataTable", tr("ClearVeriData"),
+                                    QStringLiteral("clear"), &TfrmQuorbelMainForm::acClearDataTableExecute);
+    acAboutScreen = CreateAction(*list, "acAboutScreen", tr("About"), QStringLiteral("about"),
                                  &TfrmQuorbelMainForm::acAboutScreenExecute);
     acTerminateProgram =
-        CreateAction(*list, "acTerminateProgram", QStringLiteral("Terminate program"), QString(),
+        CreateAction(*list, "acTerminateProgram", tr("Terminate program"), QString(),
                      &TfrmQuorbelMainForm::acTerminateProgramExecute, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    acColumnSources = CreateAction(*list, "acColumnSources", QStringLiteral("Column sources"), QString(),
+    acColumnSources = CreateAction(*list, "acColumnSources", tr("Column sources"), QString(),
                                    &TfrmQuorbelMainForm::acColumnSourcesExecute);
     CreateEditActions(*list);
     for (QAction* action : {acLoadVeri, acSaveVeri, acTerminateProgram})
@@ -178,17 +186,17 @@ void TfrmQuorbelMainForm::CreateActions()
 // the window; an open cell editor takes their keys for its own text first.
 void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
 {
-    acUndo = CreateAction(list, "acUndo", QStringLiteral("Undo"), QString(), &TfrmQuorbelMainForm::acUndoExecute,
+    acUndo = CreateAction(list, "acUndo", tr("Undo"), QString(), &TfrmQuorbelMainForm::acUndoExecute,
                           QKeySequence(Qt::CTRL | Qt::Key_Z));
-    acRedo = CreateAction(list, "acRedo", QStringLiteral("Redo"), QString(), &TfrmQuorbelMainForm::acRedoExecute);
+    acRedo = CreateAction(list, "acRedo", tr("Redo"), QString(), &TfrmQuorbelMainForm::acRedoExecute);
     acRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    acCopy = CreateAction(list, "acCopy", QStringLiteral("Copy"), QString(), &TfrmQuorbelMainForm::acCopyExecute,
+    acCopy = CreateAction(list, "acCopy", tr("Copy"), QString(), &TfrmQuorbelMainForm::acCopyExecute,
                           QKeySequence(Qt::CTRL | Qt::Key_C));
-    acPaste = CreateAction(list, "acPaste", QStringLiteral("Paste"), QString(), &TfrmQuorbelMainForm::acPasteExecute,
+    acPaste = CreateAction(list, "acPaste", tr("Paste"), QString(), &TfrmQuorbelMainForm::acPasteExecute,
                            QKeySequence(Qt::CTRL | Qt::Key_V));
-    acDelete = CreateAction(list, "acDelete", QStringLiteral("Delete"), QString(),
+    acDelete = CreateAction(list, "acDelete", tr("Delete"), QString(),
                             &TfrmQuorbelMainForm::acDeleteExecute, QKeySequence(Qt::Key_Delete));
-    acFind = CreateAction(list, "acFind", QStringLiteral("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute,
+    acFind = CreateAction(list, "acFind", tr("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute,
                           QKeySequence(Qt::CTRL | Qt::Key_F));
     QUndoStack& history = document_.UndoStack();
     connect(&history, &QUndoStack::canUndoChanged, this, &TfrmQuorbelMainForm::EnableChanges);
@@ -204,7 +212,7 @@ QAction* TfrmQuorbelMainForm::CreateAction(QObject& list, const char* name, cons
     auto* action = new QAction(caption, &list);
     action->setObjectName(QLatin1String(name));
     if (!image.isEmpty())
-        action->setIcon(QIcon(image));
+        action->setIcon(CommandIcon(image));
     if (!key.isEmpty())
         action->setShortcut(key);
     connect(action, &QAction::triggered, this,
@@ -227,26 +235,28 @@ void TfrmQuorbelMainForm::CreateMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* program = bar->addMenu(QStringLiteral("&Program"));
-    AddMenuEntry(*program, QStringLiteral("&Terminate program"), acTerminateProgram);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    AddMenuEntry(*file, QStringLiteral("&Load file(s)"), acLoadVeri);
+    QMenu* program = bar->addMenu(tr("&Program"));
+    AddMenuEntry(*program, tr("&Terminate program"), acTerminateProgram);
+    QMenu* file = bar->addMenu(tr("&File"));
+    AddMenuEntry(*file, tr("&Load file(s)"), acLoadVeri);
+    mnRecentFiles = file->addMenu(tr("&Recent files"));
+    mnRecentFiles->setObjectName(QStringLiteral("mnRecentFiles"));
     file->addSeparator();
-    AddMenuEntry(*file, QStringLiteral("&Save result"), acSaveVeri);
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    AddMenuEntry(*edit, QStringLiteral("&Undo"), acUndo);
-    AddMenuEntry(*edit, QStringLiteral("&Redo"), acRedo);
+    AddMenuEntry(*file, tr("&Save result"), acSaveVeri);
+    QMenu* edit = bar->addMenu(tr("&Edit"));
+    AddMenuEntry(*edit, tr("&Undo"), acUndo);
+    AddMenuEntry(*edit, tr("&Redo"), acRedo);
     edit->addSeparator();
-    AddMenuEntry(*edit, QStringLiteral("&Copy"), acCopy);
-    AddMenuEntry(*edit, QStringLiteral("&Paste"), acPaste);
-    AddMenuEntry(*edit, QStringLiteral("&Delete"), acDelete);
+    AddMenuEntry(*edit, tr("&Copy"), acCopy);
+    AddMenuEntry(*edit, tr("&Paste"), acPaste);
+    AddMenuEntry(*edit, tr("&Delete"), acDelete);
     edit->addSeparator();
-    AddMenuEntry(*edit, QStringLiteral("&Find\u2026"), acFind);
-    QMenu* data = bar->addMenu(QStringLiteral("&Data"));
-    AddMenuEntry(*data, QStringLiteral("&Clear data table"), acClearDataTable);
-    AddMenuEntry(*data, QStringLiteral("Column &sources\u2026"), acColumnSources);
-    QMenu* help = bar->addMenu(QStringLiteral("?"));
-    AddMenuEntry(*help, QStringLiteral("&About"), acAboutScreen);
+    AddMenuEntry(*edit, tr("&Find\u2026"), acFind);
+    QMenu* data = bar->addMenu(tr("&Data"));
+    AddMenuEntry(*data, tr("&Clear data table"), acClearDataTable);
+    AddMenuEntry(*data, tr("Column &sources\u2026"), acColumnSources);
+    QMenu* help = bar->addMenu(tr("?"));
+    AddMenuEntry(*help, tr("&About"), acAboutScreen);
 }
 
 // An entry shows its action's first key after a tab, where menus show keys;
@@ -270,12 +280,12 @@ void TfrmQuorbelMainForm::CreateToolBar()
     bar->setFixedHeight(36);
     bar->setIconSize(QSize(16, 16));
     bar->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { border: 1px solid palette(mid); padding: 1px; }"));
-    AddToolButton(*bar, acLoadVeri, "btLoad", QStringLiteral("Load file(s)"));
-    AddToolButton(*bar, acSaveVeri, "btSave", QStringLiteral("Save result"));
+    AddToolButton(*bar, acLoadVeri, "btLoad", tr("Load file(s)"));
+    AddToolButton(*bar, acSaveVeri, "btSave", tr("Save result"));
     QWidget* divider = bar->widgetForAction(bar->addSeparator());
     divider->setObjectName(QStringLiteral("ToolButton1"));
     divider->setFixedWidth(8);
-    AddToolButton(*bar, acClearDataTable, "tbClearTable", QStringLiteral("Clear data table"));
+    AddToolButton(*bar, acClearDataTable, "tbClearTable", tr("Clear data table"));
     addToolBar(Qt::TopToolBarArea, bar);
 }
 
@@ -289,6 +299,69 @@ void TfrmQuorbelMainForm::AddToolButton(QToolBar& bar, QAction* action, const ch
     button->setFixedSize(30, 30);
     const QString key = action->shortcut().toString(QKeySequence::NativeText);
     button->setToolTip(key.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, key));
+    button->setAccessibleName(tip);
+}
+
+// A screen reader names the grid and its headings, and tells where the
+// current cell's row came from as the status bar does.
+void TfrmQuorbelMainForm::DescribeGrid()
+{
+    sgMergedSummary->setAccessibleName(tr("Merged table"));
+    sgMergedSummary->setAccessibleDescription(
+        tr("The loaded files' rows, their columns merged by title; the status bar names the file and "
+           "line of the current cell's row."));
+    sgMergedSummary->horizontalHeader()->setAccessibleName(tr("Column titles"));
+    sgMergedSummary->verticalHeader()->setAccessibleName(tr("Row labels"));
+    connect(sgMergedSummary, &TMergedTableView::currentCellChanged, this, &TfrmQuorbelMainForm::ShowCurrentSource);
+    connect(&document_, &TTableDocument::rowMoved, this, &TfrmQuorbelMainForm::ShowCurrentSource);
+}
+
+void TfrmQuorbelMainForm::ShowCurrentSource()
+{
+    const auto& model = static_cast<const TMergedTableModel&>(*sgMergedSummary->model());
+    const QString source = model.RowSourceText(sgMergedSummary->CurrentCell().row);
+    lbCurrentSource->setText(source);
+    lbCurrentSource->setAccessibleDescription(source);
+}
+
+// Each entry loads the files of one earlier Load again, in their order; the
+// open dialog offers their folders.
+void TfrmQuorbelMainForm::ShowRecentLoads()
+{
+    mnRecentFiles->clear();
+    const std::vector<TLoadedFiles> loads = RecentLoads(*ProgramSettings());
+    QStringList folders;
+    int number = 0;
+    for (const TLoadedFiles& files : loads) {
+        QStringList names;
+        QStringList paths;
+        for (const std::string& file : files) {
+            folders << FolderOfFile(file);
+            names << LegibleText(std::filesystem::path(file).filename().string());
+            paths << LegibleText(file);
+        }
+        const QString caption = QStringLiteral("&%1 %2").arg(++number % 10).arg(names.join(QStringLiteral(", ")));
+        QAction* entry = mnRecentFiles->addAction(fontMetrics().elidedText(caption, Qt::ElideRight, 400));
+        entry->setToolTip(paths.join(QLatin1Char('\n')));
+        entry->setStatusTip(paths.join(QStringLiteral(", ")));
+        connect(entry, &QAction::triggered, this, [this, files] { RunCommand([this, &files] { LoadFiles(files); }); });
+    }
+    folders.removeDuplicates();
+    dlgOpenCasys->setHistory(folders);
+    mnRecentFiles->setToolTipsVisible(true);
+    mnRecentFiles->setEnabled(!loads.empty());
+}
+
+// Every load is one to come back to, from this program's menu or from the
+// desktop's list of recent files.
+void TfrmQuorbelMainForm::LoadFiles(std::vector<std::string> fileNames)
+{
+    RememberLoad(*ProgramSettings(), fileNames);
+    for (const std::string& name : fileNames)
+        AddToRecentlyUsed(name);
+    // Later, since the entry that started this load is one that goes.
+    QMetaObject::invokeMethod(this, &TfrmQuorbelMainForm::ShowRecentLoads, Qt::QueuedConnection);
+    document_.Load(std::move(fileNames));
 }
 
 
@@ -301,9 +374,13 @@ void TfrmQuorbelMainForm::CreateStatusBar()
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setFixedWidth(50);
     bar->addWidget(panel);
+    lbCurrentSource = new QLabel(bar);
+    lbCurrentSource->setObjectName(QStringLiteral("lbCurrentSource"));
+    lbCurrentSource->setAccessibleName(tr("Source of the current row"));
+    bar->addWidget(lbCurrentSource, 1);
     btCancelLoad = new QToolButton(bar);
     btCancelLoad->setObjectName(QStringLiteral("btCancelLoad"));
-    btCancelLoad->setText(QStringLiteral("Cancel"));
+    btCancelLoad->setText(tr("Cancel"));
     btCancelLoad->setAutoRaise(true);
     btCancelLoad->hide();
     connect(btCancelLoad, &QToolButton::clicked, this, &TfrmQuorbelMainForm::StopWork);
@@ -330,10 +407,10 @@ void TfrmQuorbelMainForm::CreateFind()
     escapeStopsFind_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escapeStopsFind_->setEnabled(false);
     connect(escapeStopsFind_, &QShortcut::activated, this,
-            [this] { StopFind(QStringLiteral("Search stopped.")); });
+            [this] { StopFind(tr("Search stopped.")); });
     connect(search_, &TCellSearch::progress, this, [this](std::int64_t done, std::int64_t rows) {
         const QLocale english(QLocale::English);
-        statusBar()->showMessage(QStringLiteral("Searching: %1 of %2 rows looked at (Esc stops)")
+        statusBar()->showMessage(tr("Searching: %1 of %2 rows looked at (Esc stops)")
                                      .arg(english.toString(static_cast<qlonglong>(done)),
                                           english.toString(static_cast<qlonglong>(rows))));
     });
@@ -343,7 +420,7 @@ void TfrmQuorbelMainForm::CreateFind()
         sgMergedSummary->GoTo({r - table.FixedRows(), static_cast<int>(c - table.FixedCols())});
     });
     connect(search_, &TCellSearch::notFound, this, [this] {
-        StopFind(QStringLiteral("\"%1\" was not found.").arg(findBar_->Wanted()));
+        StopFind(tr("\"%1\" was not found.").arg(findBar_->Wanted()));
     });
 }
 
@@ -353,7 +430,7 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgOpenCasys->setObjectName(QStringLiteral("dlgOpenCasys"));
     dlgOpenCasys->setAcceptMode(QFileDialog::AcceptOpen);
     dlgOpenCasys->setFileMode(QFileDialog::ExistingFiles);
-    dlgOpenCasys->setNameFilter(QStringLiteral("Text files (*.txt)"));
+    dlgOpenCasys->setNameFilter(tr("Text files (*.txt)"));
     dlgOpenCasys->setOption(QFileDialog::HideNameFilterDetails);
     dlgOpenCasys->setSizeGripEnabled(true);
     // Qt's own dialogs, so that the keyboard works alike on every desktop.
@@ -379,7 +456,7 @@ void TfrmQuorbelMainForm::ConnectDocument()
         RegainFocus();
     });
     connect(&document_, &TTableDocument::stopped, this,
-            [this] { statusBar()->showMessage(QStringLiteral("Copying stopped; the clipboard is unchanged."), 10000); });
+            [this] { statusBar()->showMessage(tr("Copying stopped; the clipboard is unchanged."), 10000); });
     connect(&document_, &TTableDocument::saved, this, &TfrmQuorbelMainForm::Saved);
     connect(&document_, &TTableDocument::copied, this, &TfrmQuorbelMainForm::Copied);
 }
@@ -406,7 +483,7 @@ void TfrmQuorbelMainForm::acLoadVeriExecute()
     for (const QString& name : fileNames)
         names.push_back(FileSystemName(name));
     if (!names.empty())
-        document_.Load(std::move(names));
+        LoadFiles(std::move(names));
 }
 
 // Esc and the Cancel button stop what the status bar tells of: the save or
@@ -463,7 +540,7 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     std::error_code unknown;
     const auto existing = std::filesystem::status(target, unknown);
     if (std::filesystem::exists(existing) && !std::filesystem::is_directory(existing) &&
-        !Confirm(QStringLiteral("File exists! Overwrite?")))
+        !Confirm(tr("File exists! Overwrite?")))
         return;
     // The writer replaces a file only once the new one is complete, so a
     // failed save leaves the old file as it was; a FIFO or device that the
@@ -474,7 +551,7 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
 // What a load has not appended yet would be missing from the file.
 bool TfrmQuorbelMainForm::SaveWhatIsLoaded()
 {
-    return Confirm(QStringLiteral("The load is not finished: %1 of %2 files are in the table. Save what is there?")
+    return Confirm(tr("The load is not finished: %1 of %2 files are in the table. Save what is there?")
                        .arg(document_.FilesAppended())
                        .arg(document_.FilesNamed()),
                    false);
@@ -482,14 +559,15 @@ bool TfrmQuorbelMainForm::SaveWhatIsLoaded()
 
 void TfrmQuorbelMainForm::Saved()
 {
-    statusBar()->showMessage(QStringLiteral("Saved to %1.").arg(LegibleText(document_.FileName())), 10000);
+    statusBar()->showMessage(tr("Saved to %1.").arg(LegibleText(document_.FileName())), 10000);
+    AddToRecentlyUsed(document_.FileName());
     if (closeWhenSaved_)
         close();
 }
 
 void TfrmQuorbelMainForm::acClearDataTableExecute()
 {
-    if (Confirm(QStringLiteral("This will delete all results !  Continue ?")))
+    if (Confirm(tr("This will delete all results !  Continue ?")))
         DeleteDataTable();
 }
 
@@ -513,7 +591,7 @@ void TfrmQuorbelMainForm::closeEvent(QCloseEvent* event)
     sgMergedSummary->FinishEditing();
     if (document_.Saving()) {
         closeWhenSaved_ = true;
-        statusBar()->showMessage(QStringLiteral("The program ends once the table is saved; Esc stops the save."));
+        statusBar()->showMessage(tr("The program ends once the table is saved; Esc stops the save."));
         return event->ignore();
     }
     if (document_.Modified()) {
@@ -534,12 +612,12 @@ void TfrmQuorbelMainForm::closeEvent(QCloseEvent* event)
 
 TfrmQuorbelMainForm::TCloseAnswer TfrmQuorbelMainForm::AskToSaveChanges()
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), QStringLiteral("Save the changes?"),
+    QMessageBox box(QMessageBox::Warning, tr("Warnung"), tr("Save the changes?"),
                     QMessageBox::NoButton, this);
-    box.setInformativeText(QStringLiteral("The table holds edits that no save has written."));
-    QPushButton* save = box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setInformativeText(tr("The table holds edits that no save has written."));
+    QPushButton* save = box.addButton(tr("&Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     const THeldAppends held(document_);
@@ -579,15 +657,15 @@ void TfrmQuorbelMainForm::acCopyExecute()
     if (cells <= kCopyAtOnceCells && size <= kCopyAtOnceBytes)
         return Copied(SelectionBytes(document_.Table(), area, size));
     if (document_.Working()) {
-        statusBar()->showMessage(QStringLiteral("Copying waits until %1 is done.").arg(document_.WorkName().toLower()),
+        statusBar()->showMessage(tr("Copying waits until %1 is done.").arg(document_.WorkName().toLower()),
                                  10000);
         return;
     }
     const std::optional<std::uint64_t> available = quorbel::AvailableMemory()();
     if (available && size > *available)
         throw quorbel::EQuorbelError(
-            QStringLiteral("Copying the selection needs about %1 of memory, but only %2 are free. "
-                           "File > Save result writes the table without that.")
+            tr("Copying the selection needs about %1 of memory, but only %2 are free. "
+               "File > Save result writes the table without that.")
                 .arg(MegabyteText(size), MegabyteText(*available))
                 .toStdString());
     document_.Copy(area, size);
@@ -621,7 +699,7 @@ void TfrmQuorbelMainForm::acPasteExecute()
         statusBar()->clearMessage();
     else
         statusBar()->showMessage(
-            QStringLiteral("%1 pasted cell(s) did not fit into the table and were left out.")
+            tr("%1 pasted cell(s) did not fit into the table and were left out.")
                 .arg(NumberText(static_cast<std::uint64_t>(leftOut))),
             10000);
 }
@@ -637,6 +715,7 @@ void TfrmQuorbelMainForm::acColumnSourcesExecute()
     connect(window, &QDialog::finished, this, &TfrmQuorbelMainForm::RegainFocus);
     document_.HoldAppends(true);
     connect(window, &QDialog::finished, &document_, [this] { document_.HoldAppends(false); });
+    PlaceOnScreen(*window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -660,7 +739,7 @@ void TfrmQuorbelMainForm::Find(bool forward)
     const quorbel::TMergedTable& table = document_.Table();
     const TMergedTableView::TCell cell = sgMergedSummary->CurrentCell();
     escapeStopsFind_->setEnabled(true);
-    statusBar()->showMessage(QStringLiteral("Searching\u2026"));
+    statusBar()->showMessage(tr("Searching\u2026"));
     search_->Start(TCellMatch(findBar_->Wanted(), findBar_->MatchCase(), findBar_->WholeCell()),
                    cell.column + table.FixedCols(), cell.row + table.FixedRows(), forward);
 }
@@ -685,9 +764,9 @@ void TfrmQuorbelMainForm::acDeleteExecute()
 // leave things as they are.
 bool TfrmQuorbelMainForm::Confirm(const QString& question, bool yesByDefault)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), question, QMessageBox::NoButton, this);
-    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Warning, tr("Warnung"), question, QMessageBox::NoButton, this);
+    QPushButton* yes = box.addButton(tr("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(tr("&Nein"), QMessageBox::NoRole);
     box.setDefaultButton(yesByDefault ? yes : no);
     box.setEscapeButton(no);
     const THeldAppends held(document_);
@@ -747,7 +826,7 @@ void TfrmQuorbelMainForm::dragEnterEvent(QDragEnterEvent* event)
 void TfrmQuorbelMainForm::LoadFilesLater(std::vector<std::string> fileNames)
 {
     QTimer::singleShot(0, this, [this, fileNames = std::move(fileNames)]() mutable {
-        RunCommand([this, &fileNames] { document_.Load(std::move(fileNames)); });
+        RunCommand([this, &fileNames] { LoadFiles(std::move(fileNames)); });
     });
 }
 

@@ -15,6 +15,7 @@ class QAction;
 class TCellSearch;
 class TFindBar;
 class QFileDialog;
+class QLabel;
 class QMenu;
 class QShortcut;
 class QTimer;
@@ -61,6 +62,10 @@ private:
     void CreateToolBar();
     void AddToolButton(QToolBar& bar, QAction* action, const char* name, const QString& tip);
     void CreateStatusBar();
+    void DescribeGrid();
+    void ShowCurrentSource();
+    void ShowRecentLoads();
+    void LoadFiles(std::vector<std::string> fileNames);
     void CreateFileDialogs();
 
     void acLoadVeriExecute();
@@ -117,6 +122,8 @@ private:
     QShortcut* escapeStopsFind_ = nullptr;
     QTimer* progressTicker_ = nullptr;
     QToolButton* btCancelLoad = nullptr;
+    QLabel* lbCurrentSource = nullptr;
+    QMenu* mnRecentFiles = nullptr;
     QShortcut* escapeStopsWork_ = nullptr;
     // The user closed the window with changes to save: it closes once they
     // are saved.

@@ -3,6 +3,7 @@
 #include "DesignFont.h"
 #include "ProgramNotice.h"
 #include "Resources.h"
+#include "WindowPlacement.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -10,6 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,11 +21,21 @@ const QColor kSkyBlue(166, 202, 240);
 const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-const QString kDescription = QStringLiteral(
+const char* const kDescription = QT_TRANSLATE_NOOP(
+    "TfrmQuorbelAbout",
     "The 'Spreadsheet Quorbel' programme combines two or more tab separated ASCII spreadsheet. While merging  "
     "it considers the names of the column, given in the first row. Thus columns with identical captions in the "
     "files are displayed in the same column and not confused with columns from other files bearing different "
     "sortings.");
+
+const QSize kDesignSize(361, 376);
+
+// On a screen too small for the window as designed, all of it shrinks alike.
+double ZoomFor(const QWidget& window)
+{
+    const QSize room = RoomOnScreen(window);
+    return std::min({1.0, room.width() / double(kDesignSize.width()), room.height() / double(kDesignSize.height())});
+}
 
 QFont Styled(QFont font, bool underline = false)
 {
@@ -33,34 +47,34 @@ QFont Styled(QFont font, bool underline = false)
 }  // namespace
 
 TfrmQuorbelAbout::TfrmQuorbelAbout(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      zoom_(ZoomFor(*this))
 {
     setObjectName(QStringLiteral("frmQuorbelAbout"));
-    setFixedSize(361, 376);
-    move(457, 260);
-    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
+    setFixedSize(Zoomed(QRect(QPoint(), kDesignSize)).size());
+    setFont(Font(QStringLiteral("MS Sans Serif"), 11));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kSkyBlue);
     setPalette(colours);
 
-    const QFont sansSerif = Styled(DesignFont(QStringLiteral("MS Sans Serif"), 16));
-    const QFont courier = Styled(DesignFont(QStringLiteral("Courier"), 16));
-    const QFont courierNew = Styled(DesignFont(QStringLiteral("Courier New"), 32));
+    const QFont sansSerif = Styled(Font(QStringLiteral("MS Sans Serif"), 16));
+    const QFont courier = Styled(Font(QStringLiteral("Courier"), 16));
+    const QFont courierNew = Styled(Font(QStringLiteral("Courier New"), 32));
     lbProgramName = AddLabel("lbProgramName", {8, 0, 247, 36}, courierNew, kLime);
     lbProgramVersion = AddLabel("lbProgramVersion", {144, 24, 143, 20}, sansSerif, Qt::white);
     Label3 = AddLabel("Label3", {4, 48, 351, 160}, courier, Qt::white);
     Label3->setWordWrap(true);
-    Label3->setText(kDescription);
+    Label3->setText(tr(kDescription));
     Label3->resize(Label3->width(), Label3->heightForWidth(Label3->width()));
     Label4 = AddLabel("Label4", {4, 216, 351, 96}, courier, kRed);
     Label4->setWordWrap(true);
-    const QFont link = Styled(DesignFont(QStringLiteral("MS Sans Serif"), 16), true);
+    const QFont link = Styled(Font(QStringLiteral("MS Sans Serif"), 16), true);
     lbContactInfo = AddLabel("lbContactInfo", {40, 320, 110, 20}, link, Qt::white);
     lbContactInfo->installEventFilter(this);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(136, 344, 75, 25);
+    Button1->setGeometry(Zoomed({136, 344, 75, 25}));
     Button1->setDefault(true);
     Button1->setFocus();
     connect(Button1, &QPushButton::clicked, this, &TfrmQuorbelAbout::Button1Click);
@@ -79,7 +93,7 @@ QLabel* TfrmQuorbelAbout::AddLabel(const char* name, const QRect& place, const Q
 {
     auto* label = new QLabel(this);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
+    label->setGeometry(Zoomed(place));
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette colours = label->palette();
@@ -88,10 +102,24 @@ QLabel* TfrmQuorbelAbout::AddLabel(const char* name, const QRect& place, const Q
     return label;
 }
 
+QRect TfrmQuorbelAbout::Zoomed(const QRect& designed) const
+{
+    return {qRound(designed.x() * zoom_), qRound(designed.y() * zoom_), qRound(designed.width() * zoom_),
+            qRound(designed.height() * zoom_)};
+}
+
+QFont TfrmQuorbelAbout::Font(const QString& family, int pixelSize) const
+{
+    return DesignFont(family, std::max(1, qRound(pixelSize * zoom_)));
+}
+
 void TfrmQuorbelAbout::FormCreate()
 {
     UseResources();
     background_.load(QStringLiteral(":/tAboutBk.bmp"));
+    if (zoom_ < 1 && !background_.isNull())
+        background_ = background_.scaled(Zoomed(background_.rect()).size(), Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation);
 }
 
 void TfrmQuorbelAbout::FormShow()
@@ -159,6 +187,8 @@ void TfrmQuorbelAbout::lbContactInfoMouseLeave()
 void TfrmQuorbelAbout::showEvent(QShowEvent* event)
 {
     FormShow();
+    if (!event->spontaneous())
+        PlaceOnScreen(*this);
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QPixmap>
 
 class QLabel;
@@ -8,7 +9,8 @@ class QPushButton;
 
 // The about window: the program's name and version, what it does, and a link
 // to the author's contact page, over the tiled background picture. It is
-// made for one showing and destroys itself when it closes.
+// made for one showing and destroys itself when it closes. It opens centred
+// on its owner or the screen, shrunk as a whole where the screen is too small.
 class TfrmQuorbelAbout : public QDialog {
     Q_OBJECT
 
@@ -23,6 +25,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QRect Zoomed(const QRect& designed) const;
+    QFont Font(const QString& family, int pixelSize) const;
     QLabel* AddLabel(const char* name, const QRect& place, const QFont& font, const QColor& colour);
 
     void FormCreate();
@@ -35,6 +39,7 @@ private:
     void lbContactInfoMouseEnter();
     void lbContactInfoMouseLeave();
 
+    double zoom_;  // shown size over designed size: below 1 only where the screen is too small
     QPixmap background_;  // null when the picture could not be loaded
     bool handCursorShown_ = false;
     QLabel* lbProgramName = nullptr;

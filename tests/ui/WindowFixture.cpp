@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -25,6 +26,10 @@ void TWindowFixture::init()
 {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
+    // Each test starts with no recent loads, and leaves the user's own
+    // lists alone.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_->filePath(QStringLiteral("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder_->filePath(QStringLiteral("data"))));
 }
 
 void TWindowFixture::cleanup()

@@ -32,7 +32,9 @@ void AboutTest::tilesBackgroundFromTopLeft()
 {
     TfrmQuorbelAbout about(nullptr);
     QCOMPARE(about.size(), QSize(361, 376));
-    QVERIFY(about.windowFlags().testFlag(Qt::Tool));
+    // A dialog's border from the window manager: no minimise or maximise.
+    QCOMPARE(about.windowType(), Qt::Dialog);
+    QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     for (QWidget* child : about.findChildren<QWidget*>())
         child->hide();
     const QImage shown = about.grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <string>
+
+// The desktop's list of recently used files ($XDG_DATA_HOME/recently-used.xbel),
+// which file managers and open dialogs show, shared by all programs.
+// Entries of other programs stay as they are; the file is replaced whole,
+// never left half written, and not at all when it cannot be read as such a
+// list, so as not to lose what others put there.
+QString RecentlyUsedListPath();
+
+// Notes the file, named as the file system's bytes, as used by this
+// program now; a name that is not a regular file is left out. False when
+// the list could not be written.
+bool AddToRecentlyUsed(const std::string& fileName, const QDateTime& now = QDateTime::currentDateTimeUtc());
+
+// The file's address in the list: its absolute name, byte for byte,
+// percent-encoded.
+QString RecentlyUsedAddress(const std::string& fileName);
