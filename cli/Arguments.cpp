@@ -9,6 +9,8 @@
 const char kUsage[] =
     "Usage: quorbel-merge [options] [FILE...]\n"
     "       quorbel-merge --report [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]\n"
+    "       quorbel-merge --columns-only [options] [FILE...]\n"
+    "       quorbel-merge --columns-from=COLS [--no-title-line] [options] [FILE...]\n"
     "       quorbel-merge -h | --help | --version\n"
     "\n"
     "Merges tab-separated text tables by column title. Each FILE is appended in\n"
@@ -35,6 +37,14 @@ const char kUsage[] =
     "                         line break\n"
     "  --report               instead of merging, show where the columns would come\n"
     "                         from, reading only the title lines (see below)\n"
+    "  --columns-only         write only the title line the merge would write,\n"
+    "                         reading only the title lines\n"
+    "  --columns-from=COLS    take the columns, and the letter case of their titles,\n"
+    "                         from the first line of COLS (as --columns-only or a\n"
+    "                         merge wrote it) instead of working them out; a title\n"
+    "                         of a file with rows that lands in none of them is an\n"
+    "                         error, before anything is written\n"
+    "  --no-title-line        leave the title line out of the result\n"
     "  -h, --help             show this help\n"
     "  --version              show the program's version\n"
     "\n"
@@ -56,7 +66,14 @@ const char kUsage[] =
     "either end, a byte-order mark, letter case that only full case folding\n"
     "joins (\"STRASSE\" and \"Straße\"), their encoding, UTF-8 or the code\n"
     "page 1252, or composed and decomposed characters (equal in Unicode's NFC).\n"
-    "Titles are quoted, long ones cut; combining marks show as \\u0301.\n";
+    "Titles are quoted, long ones cut; combining marks show as \\u0301.\n"
+    "\n"
+    "A list of files cut into parts merges on many machines: the --columns-only\n"
+    "line of the whole list, followed by each part's merge with\n"
+    "--columns-from=COLS --no-title-line in order, is the merge of the whole list,\n"
+    "byte for byte, when every part runs in the same locale with the same\n"
+    "--source-column; a part that could not tell two columns of one title apart\n"
+    "is refused.\n";
 
 namespace {
 
@@ -88,6 +105,13 @@ std::optional<int> Conflicts(const TArguments& arguments)
         return UsageError("option -0 needs --files-from");
     if (arguments.report && arguments.sourceColumn)
         return UsageError("--report writes no rows, so it takes no --source-column");
+    if (arguments.report && (arguments.columnsOnly || arguments.columnsFrom || !arguments.titleLine))
+        return UsageError("--report writes no table, so it takes no --columns-only, --columns-from or "
+                          "--no-title-line");
+    if (arguments.columnsOnly && arguments.columnsFrom)
+        return UsageError("--columns-only works the columns out, so it takes no --columns-from");
+    if (arguments.columnsOnly && !arguments.titleLine)
+        return UsageError("--columns-only writes only the title line, so it takes no --no-title-line");
     if (std::count_if(arguments.inputs.begin(), arguments.inputs.end(),
                       [](const TInput& input) { return input.name == "-"; })
         > 1)
@@ -129,6 +153,14 @@ std::optional<int> Parse(int argc, char** argv, TArguments& arguments)
                 return UsageError("the title of --source-column cannot hold a tab or line break");
         } else if (argument == "--report") {
             arguments.report = true;
+        } else if (argument == "--columns-only") {
+            arguments.columnsOnly = true;
+        } else if (argument == "--columns-from" || argument.starts_with("--columns-from=")) {
+            arguments.columnsFrom = OptionValue(argc, argv, i);
+            if (!arguments.columnsFrom || arguments.columnsFrom->empty())
+                return UsageError("option --columns-from needs a file name");
+        } else if (argument == "--no-title-line") {
+            arguments.titleLine = false;
         } else if (argument == "-0") {
             arguments.listSeparator = '\0';
         } else {

@@ -22,6 +22,11 @@ struct TArguments {
     std::optional<std::string> sourceColumn;
     // Whether to tell where the columns come from instead of merging.
     bool report = false;
+    // Whether to write the title line alone.
+    bool columnsOnly = false;
+    // A file whose first line gives the columns.
+    std::optional<std::string> columnsFrom;
+    bool titleLine = true;
 };
 
 // Reads the command line into `arguments`. Returns the exit code where the

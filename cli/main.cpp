@@ -77,16 +77,26 @@ quorbel::TMergeProgress TerminalProgress()
     };
 }
 
+// Given columns end in the source column's title as they spell it, which
+// the title row then writes.
 void Merge(const TArguments& arguments, const TInputFiles& files, quorbel::TOutputFile& output)
 {
+    std::optional<quorbel::TGivenColumns> columns;
+    if (arguments.columnsFrom)
+        columns = quorbel::ReadGivenColumns(*arguments.columnsFrom);
     std::optional<quorbel::TSourceColumn> sourceColumn;
     if (arguments.sourceColumn)
-        sourceColumn.emplace(*arguments.sourceColumn, files.names);
-    const quorbel::TMergeProgress progress = TerminalProgress();
-    output.Write([&](quorbel::TOutputBuffer& buffer) {
-        quorbel::StreamMerge(files.paths, buffer, progress, sourceColumn ? &*sourceColumn : nullptr);
-    });
-    if (progress)
+        sourceColumn.emplace(columns ? quorbel::TakeSourceColumn(*columns, *arguments.sourceColumn)
+                                     : *arguments.sourceColumn,
+                             files.names);
+    quorbel::TMergeOptions options;
+    options.progress = arguments.columnsOnly ? quorbel::TMergeProgress() : TerminalProgress();
+    options.sourceColumn = sourceColumn ? &*sourceColumn : nullptr;
+    options.columns = columns ? &*columns : nullptr;
+    options.titleLine = arguments.titleLine;
+    options.rows = !arguments.columnsOnly;
+    output.Write([&](quorbel::TOutputBuffer& buffer) { quorbel::StreamMerge(files.paths, buffer, options); });
+    if (options.progress)
         std::fputs("\r\033[K", stderr);
 }
 
@@ -104,6 +114,8 @@ void Run(const TArguments& arguments)
             output.emplace(quorbel::TOutputFile::TStandardOutput{});
         const TInputFiles files = InputFiles(arguments);
         RefuseOutputAmongInputs(*output, files.paths);
+        if (arguments.columnsFrom)
+            RefuseOutputAmongInputs(*output, {*arguments.columnsFrom});
         if (arguments.report)
             output->Write([&](quorbel::TOutputBuffer& buffer) { WriteReport(files.names, files.paths, buffer); });
         else

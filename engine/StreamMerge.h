@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GivenColumns.h"
 #include "OutputFile.h"
 #include "SourceColumn.h"
 
@@ -15,6 +16,19 @@ namespace quorbel {
 using TMergeProgress =
     std::function<void(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total)>;
 
+// What a merge writes besides the files' rows, and how.
+struct TMergeOptions {
+    TMergeProgress progress;
+    // A last column that names each row's file.
+    const TSourceColumn* sourceColumn = nullptr;
+    // The columns, in order and letter case, instead of those that the
+    // title lines settle; a title that lands in none of them is refused.
+    const TGivenColumns* columns = nullptr;
+    bool titleLine = true;
+    // Without rows, the title lines are all that is read.
+    bool rows = true;
+};
+
 // Writes exactly what loading the files one after another, each on its own,
 // into an empty table and saving it would write, without holding the files:
 // it reads every title line first, which settles the columns and the final
@@ -23,7 +37,11 @@ using TMergeProgress =
 // readings is refused. With a source column, each row ends in the name of
 // its file, and a file whose titles include the column's own is refused
 // before anything is written.
+//
+// So the merge of a list of files, cut anywhere into parts, is its title
+// line followed by the rows of each part merged into the given columns of
+// the whole list.
 void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& output,
-                 const TMergeProgress& progress = {}, const TSourceColumn* sourceColumn = nullptr);
+                 const TMergeOptions& options = {});
 
 }  // namespace quorbel

@@ -2,11 +2,13 @@
 
 #include "Errors.h"
 #include "LineReader.h"
+#include "TitleIds.h"
 #include "Titles.h"
 
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <unordered_map>
 
 namespace quorbel {
 
@@ -54,6 +56,60 @@ std::vector<std::int32_t> TTitleRow::Append(std::vector<std::string> titles, boo
     for (std::size_t k = 0; k < columns.size(); ++k)
         titles_[static_cast<std::size_t>(columns[k])] = std::move(map.ColNames[k]);
     return columns;
+}
+
+TTitleRow::TTitleRow(const TGivenColumns& columns)
+    : titles_(1), columnsFile_(columns.fileName), sameTitleCount_(1 + columns.titles.size())
+{
+    titles_.insert(titles_.end(), columns.titles.begin(), columns.titles.end());
+    TTitleIds numbering;
+    std::vector<TTitleId> ids;
+    std::unordered_map<TTitleId, std::size_t, TTitleIdHash> counts;
+    for (const std::string& title : columns.titles)
+        ++counts[ids.emplace_back(numbering.Of(title))];
+    for (std::size_t j = 0; j < ids.size(); ++j)
+        sameTitleCount_[j + 1] = counts[ids[j]];
+}
+
+std::vector<std::int32_t> TTitleRow::Place(std::vector<std::string> titles, bool hasRows,
+                                           const std::string& fileName)
+{
+    if (!hasRows)
+        return {};
+    const std::vector<std::string_view> current(titles_.begin(), titles_.end());
+    const T2dVariantArrayDouble map = MapTitles(std::move(titles), current);
+    const std::vector<std::int32_t>& columns = map.Values.front();
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (static_cast<std::size_t>(columns[k]) >= titles_.size())
+            throw EQuorbelError(AboutFile(fileName, "its title \"" + map.ColNames[k]
+                                                        + "\" is in none of the columns of " + columnsFile_));
+    }
+    RefuseUntold(map, fileName);
+    return columns;
+}
+
+// Copies marked in order can give a file two titles of one key ("X (Copy)
+// (Copy)" and "x (copy)" marked once more), and its first file with rows
+// makes as many columns of it, which every later file reaches only at the
+// last of them. A file with as many titles of that key may be that first
+// one, or a later one: only the files before it can tell.
+void TTitleRow::RefuseUntold(const T2dVariantArrayDouble& map, const std::string& fileName)
+{
+    const std::vector<std::int32_t>& columns = map.Values.front();
+    std::unordered_map<std::int32_t, std::size_t> titlesOfColumn;
+    for (const std::int32_t column : columns)
+        ++titlesOfColumn[column];
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const std::size_t same = sameTitleCount_[static_cast<std::size_t>(columns[k])];
+        if (same > 1 && titlesOfColumn[columns[k]] == same && !filledLastOfSame_.contains(columns[k]))
+            throw EQuorbelError(AboutFile(fileName, "its title \"" + map.ColNames[k] + "\" matches "
+                                                        + std::to_string(same) + " columns of " + columnsFile_
+                                                        + ", which only the files before it could tell apart"));
+    }
+    for (const auto& [column, count] : titlesOfColumn) {
+        if (sameTitleCount_[static_cast<std::size_t>(column)] > 1)
+            filledLastOfSame_.insert(column);
+    }
 }
 
 void TTitleRow::Write(TOutputBuffer& output, std::string_view lineEnd) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DecodedCopies.h"
+#include "FileBlock.h"
+#include "GivenColumns.h"
 #include "InputFile.h"
 #include "OutputFile.h"
 
@@ -8,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace quorbel {
@@ -38,11 +41,19 @@ TTitleLine ReadTitleLine(const std::string& fileName, TDecodedCopies* copies = n
 class TTitleRow {
 public:
     TTitleRow() : titles_(1) {}
+    // A title row that holds the given columns and takes no more: see Place.
+    explicit TTitleRow(const TGivenColumns& columns);
 
     // Maps the file's titles; a file with rows then widens the table and
     // lends each column it fills its title's letter case. Returns the table
     // column of each of the file's titles, nothing for a file without rows.
     std::vector<std::int32_t> Append(std::vector<std::string> titles, bool hasRows);
+
+    // Append for a title row that holds given columns, file after file: a
+    // file with rows finds the column of each title and lends none its
+    // letter case. A title that lands in none of them is refused, naming the
+    // file; so is one whose column could be told only by the files before.
+    std::vector<std::int32_t> Place(std::vector<std::string> titles, bool hasRows, const std::string& fileName);
 
     std::size_t ColCount() const { return titles_.size(); }
     // The titles of the columns from 1 on.
@@ -52,7 +63,17 @@ public:
     void Write(TOutputBuffer& output, std::string_view lineEnd) const;
 
 private:
+    void RefuseUntold(const T2dVariantArrayDouble& map, const std::string& fileName);
+
     std::vector<std::string> titles_;
+    // Where given columns came from.
+    std::string columnsFile_;
+    // For each given column, how many of them share its title.
+    std::vector<std::size_t> sameTitleCount_;
+    // The last of several given columns of one title that a file placed
+    // before has filled, which shows that the file that made them came
+    // before it.
+    std::unordered_set<std::int32_t> filledLastOfSame_;
 };
 
 }  // namespace quorbel

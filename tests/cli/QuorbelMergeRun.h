@@ -32,6 +32,14 @@ inline void ExpectFailure(const TRun& run, const TFailure& failure)
     EXPECT_EQ(run.err.substr(0, failure.message.size()), failure.message) << failure.commandLine;
 }
 
+// That the run wrote `out` and ended well, saying nothing.
+inline void ExpectSuccess(const TRun& run, const std::string& out, const std::string& commandLine)
+{
+    EXPECT_EQ(run.exitCode, 0) << commandLine;
+    EXPECT_EQ(run.err, "") << commandLine;
+    EXPECT_EQ(run.out, out) << commandLine;
+}
+
 class QuorbelMerge : public testing::Test {
 protected:
     TRun Run(const std::string& arguments) { return Shell(std::string(QUORBEL_MERGE) + " " + arguments); }

@@ -25,12 +25,8 @@ TEST_F(SourceColumn, NamesTheFileOfEachRow)
         {"--source-column File --files-from=list.lst b.txt", "A\tb\tC\tFile\r\n" + rowsOfA + "./a.txt\r\n" + rowsOfB},
         {"--source-column=Von a.txt - < b.txt", "A\tb\tC\tVon\r\n" + rowsOfA + "a.txt\r\n\t3\t4\t-\r\n\t\t\t-\r\n"},
     };
-    for (const auto& [arguments, expected] : cases) {
-        const TRun run = RunHere(arguments);
-        EXPECT_EQ(run.exitCode, 0) << arguments;
-        EXPECT_EQ(run.err, "") << arguments;
-        EXPECT_EQ(run.out, expected) << arguments;
-    }
+    for (const auto& [arguments, expected] : cases)
+        ExpectSuccess(RunHere(arguments), expected, arguments);
 }
 
 // A title that matches the column's own, by the rule that joins titles

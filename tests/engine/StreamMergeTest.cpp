@@ -1,4 +1,5 @@
 #include "Errors.h"
+#include "GivenColumns.h"
 #include "LiteralMerge.h"
 #include "Reader.h"
 #include "ResultWriter.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -99,13 +101,74 @@ protected:
         std::size_t row = 0;
         for (std::string line; std::getline(table, line); ++row)
             expected += line.substr(0, line.size() - 1) + "\t" + (row == 0 ? "From" : rowNames.at(row - 1)) + "\r\n";
-        const quorbel::TSourceColumn sourceColumn("From", names);
-        const std::string streamed = Output("stream.out", [&](quorbel::TOutputBuffer& output) {
-            quorbel::StreamMerge(names, output, {}, &sourceColumn);
-        });
-        EXPECT_EQ(streamed, expected) << testing::PrintToString(texts);
+        EXPECT_EQ(Merge("stream.out", names, {}, "From"), expected) << testing::PrintToString(texts);
     }
 
+    // A streaming merge of `names`, with a source column where `sourceTitle`
+    // is not empty, into the columns of `columnsFile` where that is not
+    // empty, as quorbel-merge puts them together.
+    std::string Merge(const std::string& out, const std::vector<std::string>& names, quorbel::TMergeOptions options,
+                      const std::string& sourceTitle, const std::string& columnsFile = {})
+    {
+        return Output(out, [&](quorbel::TOutputBuffer& output) {
+            std::optional<quorbel::TGivenColumns> columns;
+            if (!columnsFile.empty())
+                columns = quorbel::ReadGivenColumns(columnsFile);
+            std::optional<quorbel::TSourceColumn> sourceColumn;
+            if (!sourceTitle.empty())
+                sourceColumn.emplace(columns ? quorbel::TakeSourceColumn(*columns, sourceTitle) : sourceTitle, names);
+            options.sourceColumn = sourceColumn ? &*sourceColumn : nullptr;
+            options.columns = columns ? &*columns : nullptr;
+            quorbel::StreamMerge(names, output, options);
+        });
+    }
+
+    // The merge in two phases: the title line of the whole list, then the
+    // parts that end before each of `cuts` and at the end, each merged into
+    // those columns without a title line; or the first error on the way.
+    std::string MergedInParts(const std::vector<std::string>& names, std::vector<std::size_t> cuts,
+                              const std::string& sourceTitle)
+    {
+        quorbel::TMergeOptions columnsOnly;
+        columnsOnly.rows = false;
+        std::string merged = Merge("columns.out", names, columnsOnly, sourceTitle);
+        quorbel::TMergeOptions rowsOnly;
+        rowsOnly.titleLine = false;
+        cuts.push_back(names.size());
+        for (std::size_t begin = 0, k = 0; k < cuts.size() && !merged.starts_with("error: "); begin = cuts[k++]) {
+            const std::vector<std::string> part(names.begin() + begin, names.begin() + cuts[k]);
+            const std::string rows = Merge("part.out", part, rowsOnly, sourceTitle, folder.Path("columns.out"));
+            merged = rows.starts_with("error: ") ? rows : merged + rows;
+        }
+        return merged;
+    }
+
+    // Every way to cut the files into parts, with a source column and
+    // without, adds up to the merge of the whole.
+    void ExpectPartsAddUp(const std::vector<std::string>& texts)
+    {
+        const std::vector<std::string> names = Files(texts);
+        for (const std::string sourceTitle : {"", "From"}) {
+            const std::string whole = Merge("whole.out", names, {}, sourceTitle);
+            for (unsigned cutMask = 0; cutMask < 1u << (names.size() - 1); ++cutMask) {
+                std::vector<std::size_t> cuts;
+                for (std::size_t k = 1; k < names.size(); ++k) {
+                    if (cutMask & 1u << (k - 1))
+                        cuts.push_back(k);
+                }
+                const std::string parts = MergedInParts(names, cuts, sourceTitle);
+                if (parts.find(kUntold) != std::string::npos && !whole.starts_with("error: "))
+                    continue;
+                EXPECT_EQ(parts, whole) << testing::PrintToString(texts) << " cut before "
+                                        << testing::PrintToString(cuts)
+                                        << (sourceTitle.empty() ? "" : " with a source column");
+            }
+        }
+    }
+
+    // Two columns of one title, as marking copies can make them, that a
+    // part cannot tell apart.
+    static constexpr std::string_view kUntold = "which only the files before it could tell apart";
     TTempFolder folder;
 };
 
@@ -154,6 +217,65 @@ TEST_F(MergePaths, FailTheSameWay)
         ExpectSameBytes(texts);
     const std::vector<std::string> missing{folder.Path("missing.txt")};
     EXPECT_EQ(Streaming(missing), ThroughTheTable(missing));
+}
+
+// The parts see only their own files, yet write the whole list's columns
+// in its letter case: a later file that respells a column, files without
+// rows (alone in a part, they give nothing), no column at all, the first
+// title beginning with a byte-order mark, a file in UTF-16.
+TEST_F(MergePaths, PartsAddUpToTheWhole)
+{
+    std::vector<std::vector<std::string>> merges = kMerges;
+    merges.push_back({"A\n", "B\n", "c\n"});
+    merges.push_back({"x\n1\n", "\xEF\xBB\xBF\xEF\xBB\xBFid\tX\n2\t3\n", "ID\n4\n"});
+    merges.push_back({"b\tA\n1\t2\n", std::string("\xFF\xFE" "a\0\t\0B\0\n\0" "3\0\t\0" "4\0\n\0", 18)});
+    for (const auto& texts : merges)
+        ExpectPartsAddUp(texts);
+}
+
+// A title of a file with rows that has no column among the given ones is
+// refused, by the title rule that places the others; one of a file without
+// rows is not, as the whole merge passes over it.
+TEST_F(MergePaths, GivenColumnsRefuseAStrayTitle)
+{
+    const std::string columns = folder.Write("columns.txt", "A\tB (Copy)\tEmpty column 1\r\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\tC\n1\t2\n", "C"},
+        {"b\tB\tB\n1\n", "b"},
+        {"\t\t\n1\n", "Empty column 2"},
+    };
+    quorbel::TMergeOptions rowsOnly;
+    rowsOnly.titleLine = false;
+    for (const auto& [text, stray] : cases) {
+        const std::vector<std::string> names = Files({text});
+        EXPECT_EQ(Merge("part.out", names, rowsOnly, "", columns),
+                  "error: File " + names[0] + ": its title \"" + stray + "\" is in none of the columns of " + columns);
+    }
+    const std::vector<std::string> fitting = Files({"a\tb (COPY)\n", "\tb (COPY)\ta\n1\t2\t3\n"});
+    EXPECT_EQ(Merge("part.out", fitting, rowsOnly, "", columns), "3\t2\t1\r\n");
+}
+
+// Marked in order, "X (Copy)", "X", "x" become "X (Copy)", "X", "x (Copy)":
+// the first file with them makes two columns of one title, and later files
+// fill only the second. A part whose first file of that title has both
+// cannot know whether it is that first file, and is refused; a part where
+// a file of one of them comes first can.
+TEST_F(MergePaths, PartsRefuseOnlyColumnsTheyCannotTellApart)
+{
+    const std::vector<std::string> names =
+        Files({"X (Copy)\tX\tx\n0\t1\t2\n", "X\tx\n3\t4\n", "X (Copy)\tX\tx\n5\t6\t7\n"});
+    const std::string whole = Merge("whole.out", names, {}, "");
+    const auto refusal = [&](const std::string& name) {
+        return "error: File " + name + ": its title \"X (Copy)\" matches 2 columns of " + folder.Path("columns.out")
+               + ", " + std::string(kUntold);
+    };
+    EXPECT_EQ(MergedInParts(names, {}, ""), refusal(names[0]));
+    EXPECT_EQ(MergedInParts(names, {2}, ""), refusal(names[0]));
+    quorbel::TMergeOptions rowsOnly;
+    rowsOnly.titleLine = false;
+    EXPECT_EQ(Merge("part.out", {names[2]}, rowsOnly, "", folder.Path("columns.out")), refusal(names[2]));
+    const std::string laterRows = Merge("part.out", {names[1], names[2]}, rowsOnly, "", folder.Path("columns.out"));
+    EXPECT_EQ(TTempFolder::Read(folder.Path("columns.out")) + "0\t1\t2\r\n" + laterRows, whole);
 }
 
 // The streaming merge cuts files into pieces of 512 KiB, which the cores
@@ -222,19 +344,24 @@ TEST_F(MergePaths, AgreeOnLinesOfThousandsOfFields)
     }
 }
 
+// One to four files of random bytes from a few that matter to the rules.
+std::vector<std::string> RandomFiles(std::mt19937& random)
+{
+    const char alphabet[] = {'a', 'A', 'b', '\t', '\t', '\r', '\n', ' ', '\0', '\xC3', '\xA4', '\x84'};
+    std::vector<std::string> texts(1 + random() % 4);
+    for (std::string& text : texts) {
+        text.resize(random() % 40);
+        for (char& c : text)
+            c = alphabet[random() % sizeof alphabet];
+    }
+    return texts;
+}
+
 TEST_F(MergePaths, AgreeOnRandomFiles)
 {
     std::mt19937 random(3);
-    const char alphabet[] = {'a', 'A', 'b', '\t', '\t', '\r', '\n', ' ', '\0', '\xC3', '\xA4', '\x84'};
-    for (int round = 0; round < 300; ++round) {
-        std::vector<std::string> texts(1 + random() % 4);
-        for (std::string& text : texts) {
-            text.resize(random() % 40);
-            for (char& c : text)
-                c = alphabet[random() % sizeof alphabet];
-        }
-        ExpectSameBytes(texts);
-    }
+    for (int round = 0; round < 300; ++round)
+        ExpectSameBytes(RandomFiles(random));
 }
 
 // Files of a few megabytes, so that the copy meets every edge on the way:
@@ -322,30 +449,45 @@ TEST_F(MergePaths, AReadThatFailsPartWayGivesTheSystemsReason)
 
 // Titles built to turn equal after " (Copy)" marking, so that two fields of
 // one file often land in one column, and lines that stop short of them.
+std::vector<std::string> FilesOfCopiedTitles(std::mt19937& random)
+{
+    const char* const titles[] = {"X", "x", "X (Copy)", "x (copy)", "", "X (Copy) (Copy)", "Y"};
+    const char* const fieldPieces[] = {"1", "2", "", "\t", "\t\t"};
+    std::vector<std::string> texts(1 + random() % 3);
+    for (std::string& text : texts) {
+        for (unsigned title = 1 + random() % 5; title > 0; --title)
+            text += titles[random() % 7] + std::string(title > 1 ? "\t" : "\n");
+        // An empty title line is an error, which other tests cover.
+        if (text == "\n")
+            text = "Y\n";
+        for (unsigned line = random() % 4; line > 0; --line) {
+            for (unsigned piece = random() % 6; piece > 0; --piece)
+                text += fieldPieces[random() % 5];
+            text += "\n";
+        }
+    }
+    return texts;
+}
+
 TEST_F(MergePaths, AgreeWithTheRulesFollowedStepByStep)
 {
     std::mt19937 random(11);
-    const char* const titles[] = {"X", "x", "X (Copy)", "x (copy)", "", "X (Copy) (Copy)", "Y"};
-    const char* const fieldPieces[] = {"1", "2", "", "\t", "\t\t"};
     for (int round = 0; round < 400; ++round) {
-        std::vector<std::string> texts(1 + random() % 3);
-        for (std::string& text : texts) {
-            for (unsigned title = 1 + random() % 5; title > 0; --title)
-                text += titles[random() % 7] + std::string(title > 1 ? "\t" : "\n");
-            // An empty title line is an error, which other tests cover.
-            if (text == "\n")
-                text = "Y\n";
-            for (unsigned line = random() % 4; line > 0; --line) {
-                for (unsigned piece = random() % 6; piece > 0; --piece)
-                    text += fieldPieces[random() % 5];
-                text += "\n";
-            }
-        }
+        const std::vector<std::string> texts = FilesOfCopiedTitles(random);
         const std::vector<std::string> names = Files(texts);
         const std::string expected = TLiteralMerge().Merge(texts);
         ASSERT_EQ(ThroughTheTable(names), expected) << testing::PrintToString(texts);
         ASSERT_EQ(Streaming(names), expected) << testing::PrintToString(texts);
     }
+}
+
+TEST_F(MergePaths, AgreeWhenCutIntoParts)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round)
+        ExpectPartsAddUp(RandomFiles(random));
+    for (int round = 0; round < 200; ++round)
+        ExpectPartsAddUp(FilesOfCopiedTitles(random));
 }
 
 }  // namespace
