@@ -40,7 +40,7 @@ std::optional<QString> TTableDocument::ChangeRefused() const
 {
     if (!Working())
         return std::nullopt;
-    return QStringLiteral("The table cannot change while %1 runs; Esc stops it.").arg(WorkName().toLower());
+    return tr("The table cannot change while %1 runs; Esc stops it.").arg(WorkName().toLower());
 }
 
 void TTableDocument::Append(quorbel::T2dVariantArrayString block)
@@ -292,7 +292,7 @@ void TTableDocument::HoldAppends(bool hold)
 
 QString TTableDocument::WorkName() const
 {
-    return work_ == TWorkKind::Saving ? QStringLiteral("Saving") : QStringLiteral("Copying");
+    return work_ == TWorkKind::Saving ? tr("Saving") : tr("Copying");
 }
 
 void TTableDocument::Start(TWorkKind kind, TJob::TWork work, std::function<void()> done)

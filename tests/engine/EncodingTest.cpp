@@ -5,6 +5,7 @@
 // stays bytes.
 #include "Errors.h"
 #include "LoadMemory.h"
+#include "MergeOutput.h"
 #include "Reader.h"
 #include "ResultWriter.h"
 #include "StreamMerge.h"
@@ -65,17 +66,7 @@ class ReadEncodings : public testing::TestWithParam<TReadCase> {
 protected:
     std::string Output(const std::string& name, const std::function<void(quorbel::TOutputBuffer&)>& merge)
     {
-        const std::string path = folder.Path(name);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        try {
-            quorbel::TOutputBuffer output(fd);
-            merge(output);
-        } catch (const quorbel::EQuorbelError& error) {
-            close(fd);
-            return std::string("error: ") + error.what();
-        }
-        close(fd);
-        return TTempFolder::Read(path);
+        return MergeOutput(folder, name, merge);
     }
 
     TTempFolder folder;

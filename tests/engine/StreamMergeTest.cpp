@@ -1,6 +1,7 @@
 #include "Errors.h"
 #include "GivenColumns.h"
 #include "LiteralMerge.h"
+#include "MergeOutput.h"
 #include "Reader.h"
 #include "ResultWriter.h"
 #include "RowCopy.h"
@@ -35,20 +36,9 @@ protected:
         return names;
     }
 
-    template <typename Merge>
-    std::string Output(const std::string& name, Merge merge)
+    std::string Output(const std::string& name, const std::function<void(quorbel::TOutputBuffer&)>& merge)
     {
-        const std::string path = folder.Path(name);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        try {
-            quorbel::TOutputBuffer output(fd);
-            merge(output);
-        } catch (const quorbel::EQuorbelError& error) {
-            close(fd);
-            return std::string("error: ") + error.what();
-        }
-        close(fd);
-        return TTempFolder::Read(path);
+        return MergeOutput(folder, name, merge);
     }
 
     std::string ThroughTheTable(const std::vector<std::string>& names)
