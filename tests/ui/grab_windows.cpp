@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -25,6 +26,10 @@ QString WriteSample(const QTemporaryDir& folder, const QString& name, const QByt
 
 int main(int argc, char** argv)
 {
+    // The pictures' loads belong in no one's recent files or settings.
+    const QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     QApplication application(argc, argv);
     if (argc != 2)
         qFatal("usage: grab_windows FOLDER");
@@ -49,6 +54,11 @@ int main(int argc, char** argv)
     TfrmQuorbelMainForm window(std::move(dialogs));
     window.show();
     window.findChild<QAction*>(QStringLiteral("acLoadVeri"))->trigger();
+    // The load runs as a job, whose end comes as an event.
+    while (window.Working()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
     saved &= window.grab().save(out.filePath(QStringLiteral("main-window.png")));
     window.findChild<QAction*>(QStringLiteral("acColumnSources"))->trigger();
     auto* sources = window.findChild<QDialog*>(QStringLiteral("frmColumnSources"));
