@@ -6,6 +6,7 @@
 #include "LoadMemory.h"
 #include "Reader.h"
 #include "ResultWriter.h"
+#include "RowReader.h"
 #include "SelectionBytes.h"
 
 #include <algorithm>
@@ -88,11 +89,15 @@ std::int64_t TTableDocument::Paste(Index c, Index r, std::vector<std::vector<std
 // shows in it, so that a cell copied and pasted back keeps its bytes.
 void TTableDocument::InEncodingShown(Index c, Index r, std::vector<std::vector<std::string>>& rows) const
 {
+    // The cells are looked at where they lie: one may hold a gigabyte.
+    quorbel::TRowReader reader(table_);
     for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::span<const std::string_view> shown = reader.Cells(r + static_cast<Index>(row));
         for (std::size_t column = 0; column < rows[row].size(); ++column) {
             std::string& cell = rows[row][column];
             const bool ascii = std::all_of(cell.begin(), cell.end(), [](char byte) { return (byte & 0x80) == 0; });
-            if (!ascii && !IsUtf8(table_.Cell(c + static_cast<Index>(column), r + static_cast<Index>(row))))
+            const auto at = static_cast<std::size_t>(c) + column;
+            if (!ascii && at < shown.size() && !IsUtf8(shown[at]))
                 cell = BytesOfText(QString::fromStdString(cell), true);
         }
     }

@@ -46,6 +46,7 @@ if [ "$with_gui" = 1 ]; then
     [ ! -f "$prefix/$icon" ] || [ "$(png_size "$prefix/$icon")" = "${size}x${size}" ] ||
       fail "$icon is $(png_size "$prefix/$icon") pixels"
   done
+  expect_file share/icons/hicolor/scalable/apps/quorbel.svg
   if has desktop-file-validate; then
     desktop-file-validate "$prefix/share/applications/quorbel.desktop" || fail "desktop-file-validate"
   fi
