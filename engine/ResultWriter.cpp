@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <cstdint>
 #include <mutex>
 #include <new>
 

@@ -4,8 +4,6 @@
 #include "OutputFile.h"
 #include "TableText.h"
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 namespace quorbel {

@@ -106,7 +106,7 @@ const TColumnFields& TAreaWriter::AreaFields(const TColumnFields& fromColumnOne)
     const auto known = areaFields_.find(&fromColumnOne);
     if (known != areaFields_.end())
         return known->second;
-    std::vector<Index> positions(static_cast<std::size_t>(area_.right - area_.left + 1));
+    std::vector<Index> positions(static_cast<std::size_t>(std::max<Index>(area_.right - area_.left + 1, 0)));
     std::iota(positions.begin(), positions.end(), area_.left - 1);
     return areaFields_[&fromColumnOne] = fromColumnOne.Gathered(std::span<const Index>(positions));
 }
