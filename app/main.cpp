@@ -2,9 +2,9 @@
 // main window shows the about window first; the main window shows once that
 // is closed, and then loads the files named, as if they were chosen in the
 // open dialog. The window opens where the user left it last.
-#include "ProgramSettings.h"
-#include "ProgramStart.h"
-#include "uQuorbelMainForm.h"
+#include "desktop/ProgramSettings.h"
+#include "desktop/ProgramStart.h"
+#include "windows/uQuorbelMainForm.h"
 
 #include <QApplication>
 

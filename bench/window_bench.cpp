@@ -14,9 +14,9 @@
 // and processor time (user and system) for load, save and copy,
 // milliseconds for the rest, the peak resident memory over the input, and
 // what the copy added to the resident memory over the bytes it copied.
-#include "MergedTableModel.h"
-#include "UserDialogs.h"
-#include "uQuorbelMainForm.h"
+#include "grid/MergedTableModel.h"
+#include "desktop/UserDialogs.h"
+#include "windows/uQuorbelMainForm.h"
 
 #include <QAction>
 #include <QApplication>

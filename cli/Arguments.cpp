@@ -1,7 +1,7 @@
 #include "Arguments.h"
 
-#include "ShownBytes.h"
-#include "SourceColumn.h"
+#include "text/ShownBytes.h"
+#include "stream/SourceColumn.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "FileList.h"
 
-#include "Errors.h"
+#include "files/Errors.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "Report.h"
 
-#include "ColumnSources.h"
-#include "NearMatches.h"
+#include "table/ColumnSources.h"
+#include "titles/NearMatches.h"
 #include "TextTable.h"
 
 #include <algorithm>

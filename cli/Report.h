@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputFile.h"
+#include "files/OutputFile.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "StandardInput.h"
 
-#include "Errors.h"
-#include "TemporaryFile.h"
+#include "files/Errors.h"
+#include "files/TemporaryFile.h"
 
 #include <unistd.h>
 

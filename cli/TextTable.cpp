@@ -1,6 +1,6 @@
 #include "TextTable.h"
 
-#include "ShownBytes.h"
+#include "text/ShownBytes.h"
 
 #include <wchar.h>
 

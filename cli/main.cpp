@@ -1,12 +1,12 @@
 // quorbel-merge: merges tab-separated tables by column title.
 #include "Arguments.h"
-#include "Errors.h"
+#include "files/Errors.h"
 #include "FileList.h"
-#include "OutputFile.h"
+#include "files/OutputFile.h"
 #include "Report.h"
-#include "ShownBytes.h"
+#include "text/ShownBytes.h"
 #include "StandardInput.h"
-#include "StreamMerge.h"
+#include "stream/StreamMerge.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes engine/CaseFoldingTable.inc: Unicode's full case folding (the
+"""Writes engine/text/CaseFoldingTable.inc: Unicode's full case folding (the
 statuses C and F of CaseFolding.txt), as Python's str.casefold() knows it.
 
 Characters that fold to one character come as runs of equal distance, every
@@ -12,7 +12,7 @@ import pathlib
 import sys
 import unicodedata
 
-TARGET = pathlib.Path(__file__).resolve().parent.parent / "engine" / "CaseFoldingTable.inc"
+TARGET = pathlib.Path(__file__).resolve().parent.parent / "engine" / "text" / "CaseFoldingTable.inc"
 
 
 def foldings():

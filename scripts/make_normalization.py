@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes engine/NormalizationTable.inc: what Unicode normalisation to NFC
+"""Writes engine/text/NormalizationTable.inc: what Unicode normalisation to NFC
 needs, as Python's unicodedata knows it (its copy of UnicodeData.txt and
 CompositionExclusions.txt), of the same Unicode version as
-engine/CaseFoldingTable.inc:
+engine/text/CaseFoldingTable.inc:
 
 - the canonical combining class of every character that has one above 0,
   as runs of characters with the same class;
@@ -12,7 +12,7 @@ engine/CaseFoldingTable.inc:
   what it joins them into.
 
 The table is checked before it is written: normalising with it, as
-engine/Normalization.cpp does, must give what unicodedata.normalize gives
+engine/text/Normalization.cpp does, must give what unicodedata.normalize gives
 for every character alone, and followed by combining marks. Run it again
 after a Python with a newer Unicode, together with make_case_folding.py:
 
@@ -22,7 +22,7 @@ import pathlib
 import sys
 import unicodedata
 
-TARGET = pathlib.Path(__file__).resolve().parent.parent / "engine" / "NormalizationTable.inc"
+TARGET = pathlib.Path(__file__).resolve().parent.parent / "engine" / "text" / "NormalizationTable.inc"
 
 S_BASE, L_BASE, V_BASE, T_BASE = 0xAC00, 0x1100, 0x1161, 0x11A7
 L_COUNT, V_COUNT, T_COUNT = 19, 21, 28
@@ -72,7 +72,7 @@ def compositions():
 
 
 class Normaliser:
-    """The algorithm of engine/Normalization.cpp over the tables."""
+    """The algorithm of engine/text/Normalization.cpp over the tables."""
 
     def __init__(self, runs, decomposed, pairs):
         self.ccc = {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoadMemory.h"
+#include "table/LoadMemory.h"
 
 #include <cstdint>
 #include <optional>

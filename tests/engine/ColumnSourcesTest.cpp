@@ -1,9 +1,9 @@
-#include "CaseFolding.h"
-#include "ColumnSources.h"
-#include "NearMatches.h"
-#include "Normalization.h"
+#include "text/CaseFolding.h"
+#include "table/ColumnSources.h"
+#include "titles/NearMatches.h"
+#include "text/Normalization.h"
 #include "TempFolder.h"
-#include "TitleKey.h"
+#include "titles/TitleKey.h"
 
 #include <gtest/gtest.h>
 

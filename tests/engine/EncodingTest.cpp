@@ -3,16 +3,16 @@
 // merge alike, and fails in both with the file and line where it is not
 // UTF-16; a file of only a byte-order mark is an empty file; any other file
 // stays bytes.
-#include "Errors.h"
-#include "LoadMemory.h"
+#include "files/Errors.h"
+#include "table/LoadMemory.h"
 #include "MergeOutput.h"
-#include "Reader.h"
-#include "ResultWriter.h"
-#include "StreamMerge.h"
+#include "LoadFiles.h"
+#include "table/ResultWriter.h"
+#include "stream/StreamMerge.h"
 #include "TempFolder.h"
-#include "TextFile.h"
-#include "Utf16.h"
-#include "Utf8.h"
+#include "text/TextFile.h"
+#include "text/Utf16.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Errors.h"
-#include "ResultWriter.h"
-#include "StreamMerge.h"
-#include "SystemCalls.h"
+#include "files/Errors.h"
+#include "table/ResultWriter.h"
+#include "stream/StreamMerge.h"
+#include "files/SystemCalls.h"
 #include "TableFixture.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Errors.h"
-#include "OutputFile.h"
+#include "files/Errors.h"
+#include "files/OutputFile.h"
 #include "TempFolder.h"
 
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "ResultWriter.h"
+#include "files/Errors.h"
+#include "table/ResultWriter.h"
 #include "TableFixture.h"
 
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "PieceTurns.h"
+#include "files/Errors.h"
+#include "stream/PieceTurns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Errors.h"
+#include "files/Errors.h"
 #include "FailingCalls.h"
 #include "FakeMemory.h"
-#include "ResultWriter.h"
+#include "table/ResultWriter.h"
 #include "TableFixture.h"
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "Errors.h"
+#include "files/Errors.h"
 #include "FailingCalls.h"
-#include "ResultWriter.h"
+#include "table/ResultWriter.h"
 #include "TableFixture.h"
 
 #include <sys/stat.h>
@@ -132,8 +132,6 @@ class WriterFaults : public WriterTest,
 TEST_P(WriterFaults, LeaveTheOldFileAndNoTemporaryFile)
 {
     const auto [call, errorNumber, named] = GetParam();
-    if (named && call == TFailingCalls::TCall::Link)
-        GTEST_SKIP() << "a named temporary file is renamed, not linked";
     std::string big;
     for (int i = 0; i < 100000; ++i)
         big += std::to_string(i) + "\t" + std::to_string(i * 7) + "\n";
@@ -161,12 +159,25 @@ TEST_P(WriterFaults, LeaveTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(TTempFolder::Read(target), expected);
 }
 
+// Every call with every error, with unnamed and named temporary files; a
+// named one is renamed into place, never linked, so its link cannot fail.
+std::vector<std::tuple<TFailingCalls::TCall, int, bool>> WriterFaultCases()
+{
+    using TCall = TFailingCalls::TCall;
+    std::vector<std::tuple<TCall, int, bool>> cases;
+    for (const TCall call : {TCall::Open, TCall::Write, TCall::Fsync, TCall::Close, TCall::Rename, TCall::Link}) {
+        for (const int errorNumber : {ENOSPC, EACCES, EIO, EISDIR, EROFS, EDQUOT, EXDEV}) {
+            for (const bool named : {false, true}) {
+                if (!(named && call == TCall::Link))
+                    cases.emplace_back(call, errorNumber, named);
+            }
+        }
+    }
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Faults, WriterFaults,
-    testing::Combine(testing::Values(TFailingCalls::TCall::Open, TFailingCalls::TCall::Write,
-                                     TFailingCalls::TCall::Fsync, TFailingCalls::TCall::Close,
-                                     TFailingCalls::TCall::Rename, TFailingCalls::TCall::Link),
-                     testing::Values(ENOSPC, EACCES, EIO, EISDIR, EROFS, EDQUOT, EXDEV), testing::Bool()),
+    Faults, WriterFaults, testing::ValuesIn(WriterFaultCases()),
     [](const auto& info) {
         return TFailingCalls::Name(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param))
                + (std::get<2>(info.param) ? "_named" : "");

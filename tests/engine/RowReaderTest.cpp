@@ -1,4 +1,4 @@
-#include "RowReader.h"
+#include "table/RowReader.h"
 #include "TableFixture.h"
 
 #include <functional>

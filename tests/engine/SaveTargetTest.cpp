@@ -1,8 +1,8 @@
 #include "ChildProcess.h"
-#include "Errors.h"
+#include "files/Errors.h"
 #include "FailingCalls.h"
-#include "OutputFile.h"
-#include "ResultWriter.h"
+#include "files/OutputFile.h"
+#include "table/ResultWriter.h"
 #include "TableFixture.h"
 
 #include <fcntl.h>

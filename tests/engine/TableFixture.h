@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MergedTable.h"
-#include "Reader.h"
+#include "table/MergedTable.h"
+#include "LoadFiles.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

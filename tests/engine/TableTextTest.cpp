@@ -1,8 +1,8 @@
-#include "Errors.h"
+#include "files/Errors.h"
 #include "TableFixture.h"
-#include "TableText.h"
-#include "Utf8.h"
-#include "Windows1252.h"
+#include "table/TableText.h"
+#include "text/Utf8.h"
+#include "text/Windows1252.h"
 
 #include <functional>
 

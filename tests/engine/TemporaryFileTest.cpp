@@ -1,6 +1,6 @@
 #include "FailingCalls.h"
 #include "TempFolder.h"
-#include "TemporaryFile.h"
+#include "files/TemporaryFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Errors.h"
-#include "SystemCalls.h"
+#include "files/Errors.h"
+#include "files/SystemCalls.h"
 #include "TempFolder.h"
-#include "TextFile.h"
+#include "text/TextFile.h"
 
 #include <gtest/gtest.h>
 

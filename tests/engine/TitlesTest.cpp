@@ -1,6 +1,6 @@
-#include "Errors.h"
-#include "TitleKey.h"
-#include "Titles.h"
+#include "files/Errors.h"
+#include "titles/TitleKey.h"
+#include "titles/Titles.h"
 
 #include <gtest/gtest.h>
 

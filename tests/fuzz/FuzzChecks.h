@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Errors.h"
-#include "Reader.h"
-#include "ResultWriter.h"
-#include "TitleKey.h"
+#include "files/Errors.h"
+#include "table/TableLoad.h"
+#include "table/ResultWriter.h"
+#include "titles/TitleKey.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -58,9 +58,9 @@ inline void CheckReadBack(const quorbel::TMergedTable& table)
         return;
     const std::string written = Written(table);
     quorbel::TMergedTable readBack;
-    quorbel::T2dVariantArrayString block;
+    quorbel::TFileBlock block;
     quorbel::FillBlock(readBack, quorbel::TTextFile::FromBytes(written), "written", block, 1, 2);
-    readBack.WriteSingleFileToStringGrid(block);
+    readBack.Append(std::move(block));
     Require(readBack.ColCount() == table.ColCount() && readBack.RowCount() == table.RowCount(), "same extent");
     const bool titlesDistinct = TitlesDistinct(table);
     for (quorbel::TMergedTable::Index r = titlesDistinct ? 0 : 1; r < table.RowCount(); ++r) {

@@ -3,7 +3,8 @@
 // streaming merge of the same files must write the same bytes or fail with
 // the same message.
 #include "FuzzChecks.h"
-#include "StreamMerge.h"
+#include "LoadFiles.h"
+#include "stream/StreamMerge.h"
 
 #include <fcntl.h>
 

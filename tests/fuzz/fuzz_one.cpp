@@ -5,14 +5,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     quorbel::TMergedTable table;
-    quorbel::T2dVariantArrayString block;
+    quorbel::TFileBlock block;
     try {
         const std::string_view bytes(reinterpret_cast<const char*>(data), size);
         quorbel::FillBlock(table, quorbel::TTextFile::FromBytes(bytes), "fuzz", block, 1, 2);
     } catch (const quorbel::EQuorbelError&) {
         return 0;
     }
-    table.WriteSingleFileToStringGrid(block);
+    table.Append(std::move(block));
     fuzz::CheckReadBack(table);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserDialogs.h"
-#include "ufrmQuorbelAbout.h"
+#include "desktop/UserDialogs.h"
+#include "windows/ufrmQuorbelAbout.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
-#include "uQuorbelMainForm.h"
+#include "windows/uQuorbelMainForm.h"
 
 #include <QObject>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // widgets, with a few sample tables loaded. The folder to write to is the
 // first argument.
 #include "ScriptedDialogs.h"
-#include "uQuorbelMainForm.h"
+#include "windows/uQuorbelMainForm.h"
 
 #include <QAction>
 #include <QDialog>

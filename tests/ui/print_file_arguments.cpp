@@ -1,6 +1,6 @@
 // quorbel's start, with a program in place of the window that writes the
 // files it was given to standard output, each ended by a NUL.
-#include "ProgramStart.h"
+#include "desktop/ProgramStart.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
-#include "ProgramNotice.h"
-#include "ufrmQuorbelAbout.h"
+#include "desktop/ProgramNotice.h"
+#include "windows/ufrmQuorbelAbout.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
-#include "AsciiSearch.h"
-#include "CellMatch.h"
+#include "cells/AsciiSearch.h"
+#include "cells/CellMatch.h"
 
 #include <QTest>
 

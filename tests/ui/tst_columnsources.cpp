@@ -1,4 +1,5 @@
-#include "ColumnSourcesWindow.h"
+#include "messages/NearMatchWarnings.h"
+#include "windows/ColumnSourcesWindow.h"
 #include "HeaderMouse.h"
 #include "WindowFixture.h"
 

@@ -1,5 +1,5 @@
-#include "Errors.h"
-#include "FileNameField.h"
+#include "files/Errors.h"
+#include "desktop/FileNameField.h"
 #include "WindowFixture.h"
 
 #include <QAbstractItemView>

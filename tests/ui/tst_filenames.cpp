@@ -1,6 +1,6 @@
-#include "DroppedFiles.h"
-#include "ErrorBoxText.h"
-#include "FileSystemName.h"
+#include "desktop/DroppedFiles.h"
+#include "messages/ErrorBoxText.h"
+#include "desktop/FileSystemName.h"
 #include "TempFolder.h"
 
 #include <QByteArrayList>

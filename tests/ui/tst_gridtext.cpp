@@ -1,7 +1,7 @@
-#include "ByteText.h"
-#include "GridHeader.h"
+#include "cells/ByteText.h"
+#include "grid/GridHeader.h"
 #include "HeaderMouse.h"
-#include "MergedTableModel.h"
+#include "grid/MergedTableModel.h"
 #include "WindowFixture.h"
 
 #include <QLineEdit>

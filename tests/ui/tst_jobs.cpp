@@ -1,4 +1,4 @@
-#include "LoadMemory.h"
+#include "table/LoadMemory.h"
 #include "SlowReads.h"
 #include "WindowFixture.h"
 

@@ -1,6 +1,6 @@
-#include "Errors.h"
+#include "files/Errors.h"
 #include "FakeMemory.h"
-#include "SystemCalls.h"
+#include "files/SystemCalls.h"
 #include "SlowReads.h"
 #include "WindowFixture.h"
 

@@ -1,4 +1,4 @@
-#include "LoadProgress.h"
+#include "document/LoadProgress.h"
 
 #include <QTest>
 

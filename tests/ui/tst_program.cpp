@@ -1,6 +1,6 @@
-#include "Errors.h"
-#include "FileArguments.h"
-#include "ProgramNotice.h"
+#include "files/Errors.h"
+#include "desktop/FileArguments.h"
+#include "desktop/ProgramNotice.h"
 #include "WindowFixture.h"
 
 #include <QDir>

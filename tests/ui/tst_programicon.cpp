@@ -1,5 +1,5 @@
 #include "ScriptedDialogs.h"
-#include "uQuorbelMainForm.h"
+#include "windows/uQuorbelMainForm.h"
 
 #include <QAction>
 #include <QTest>

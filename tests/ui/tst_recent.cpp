@@ -1,6 +1,6 @@
-#include "ProgramSettings.h"
-#include "RecentLoads.h"
-#include "RecentlyUsedList.h"
+#include "desktop/ProgramSettings.h"
+#include "desktop/RecentLoads.h"
+#include "desktop/RecentlyUsedList.h"
 #include "WindowFixture.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // the windows open in a child run of this test, one per factor, which
 // prints where they went.
 #include "ScriptedDialogs.h"
-#include "uQuorbelMainForm.h"
+#include "windows/uQuorbelMainForm.h"
 
 #include <QAction>
 #include <QDialog>

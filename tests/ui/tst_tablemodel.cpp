@@ -1,6 +1,6 @@
-#include "MergedTableModel.h"
-#include "TableDocument.h"
-#include "Reader.h"
+#include "grid/MergedTableModel.h"
+#include "document/TableDocument.h"
+#include "table/TableLoad.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -166,10 +166,12 @@ void TableModelTest::showsAWindowOfTheRows()
 
 // Laying out a cell of a gigabyte would take the grid down; what it shows is
 // bounded, and a UTF-8 character cut in two is left out, not shown as Latin-1.
+// A few megabytes are a thousand times what is shown, which is enough to see
+// the cut.
 void TableModelTest::showsOnlyTheStartOfHugeCells()
 {
-    QByteArray title(100 << 20, 'T');
-    QByteArray cell = "x" + QByteArray("\xC3\xA9").repeated(50 << 20);
+    QByteArray title(4 << 20, 'T');
+    QByteArray cell = "x" + QByteArray("\xC3\xA9").repeated(2 << 20);
     Append(title + "\tB\r\n" + cell + "\t2\r\n");
     TMergedTableModel& model = *model_;
     const QString shown = model.index(0, 0).data().toString();
@@ -179,7 +181,6 @@ void TableModelTest::showsOnlyTheStartOfHugeCells()
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("2"));
 }
 
-QTEST_GUILESS_MAIN(TableModelTest)
 // Row labels name file and line, titles every file's spelling; both follow
 // rows and columns that moved, and rows appended later.
 void TableModelTest::namesWhereRowsAndTitlesCameFrom()
@@ -210,4 +211,5 @@ void TableModelTest::namesWhereRowsAndTitlesCameFrom()
     QCOMPARE(rowTip(0), Path(2) + ", line 1,204");
 }
 
+QTEST_GUILESS_MAIN(TableModelTest)
 #include "tst_tablemodel.moc"

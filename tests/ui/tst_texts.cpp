@@ -1,6 +1,7 @@
-#include "ByteText.h"
-#include "ErrorBoxText.h"
-#include "TypedFileNames.h"
+#include "cells/ByteText.h"
+#include "messages/ErrorBoxText.h"
+#include "desktop/TypedFileNames.h"
+#include "text/Utf8.h"
 
 #include <QTest>
 
@@ -50,7 +51,7 @@ void TextsTest::showsBytes()
     QFETCH(bool, utf8);
     const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
     QCOMPARE(TextOfBytes(view), shown);
-    QCOMPARE(IsUtf8(view), utf8);
+    QCOMPARE(quorbel::IsUtf8(view), utf8);
     QVERIFY(!TextOfBytes(view).contains(QChar::ReplacementCharacter));
 }
 

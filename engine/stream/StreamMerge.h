@@ -1,0 +1,47 @@
+#pragma once
+
+#include "titles/GivenColumns.h"
+#include "files/OutputFile.h"
+#include "stream/SourceColumn.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorbel {
+
+// Told, while the rows are copied, which file (from 1) of how many is being
+// read and how far.
+using TMergeProgress =
+    std::function<void(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total)>;
+
+// What a merge writes besides the files' rows, and how.
+struct TMergeOptions {
+    TMergeProgress progress;
+    // A last column that names each row's file.
+    const TSourceColumn* sourceColumn = nullptr;
+    // The columns, in order and letter case, instead of those that the
+    // title lines settle; a title that lands in none of them is refused.
+    const TGivenColumns* columns = nullptr;
+    bool titleLine = true;
+    // Without rows, the title lines are all that is read.
+    bool rows = true;
+};
+
+// Writes exactly what loading the files one after another, each on its own,
+// into an empty table and saving it would write, without holding the files:
+// it reads every title line first, which settles the columns and the final
+// letter case of each title, then copies the rows file by file through each
+// file's column map. A file whose title line or rows vanish between the two
+// readings is refused. With a source column, each row ends in the name of
+// its file, and a file whose titles include the column's own is refused
+// before anything is written.
+//
+// So the merge of a list of files, cut anywhere into parts, is its title
+// line followed by the rows of each part merged into the given columns of
+// the whole list.
+void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& output,
+                 const TMergeOptions& options = {});
+
+}  // namespace quorbel

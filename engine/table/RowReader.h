@@ -1,0 +1,102 @@
+#pragma once
+
+#include "text/ColumnFields.h"
+#include "text/Fields.h"
+#include "table/MergedTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorbel {
+
+// Reads the rows of a table one after another, for whatever goes through
+// many of them: the writer, the find. A row is read as its cells or, where it
+// shows a loaded line just as it was loaded, as that line and its fields,
+// which are cut only when asked for. What a read gives stays valid until the
+// next one or a change of the table; the reader itself may be kept across
+// changes, and reads the table as it is then.
+class TRowReader {
+public:
+    using Index = TMergedTable::Index;
+
+    explicit TRowReader(const TMergedTable& table) : table_(table) {}
+
+    // Every cell of row r, columns 0 to ColCount - 1; none outside the table.
+    std::span<const std::string_view> Cells(Index r);
+
+    // The line that data row r was loaded from, where every column from 1 on
+    // shows one of its fields or nothing: no edit, and no label column moved
+    // in among the data. Nothing for other rows.
+    std::optional<std::string_view> Line(Index r);
+
+    // The fields of the line Line gave last, and for each column from 1 on
+    // which of them it shows, -1 for none.
+    struct TLineFields {
+        const std::vector<std::string_view>& fields;
+        std::span<const std::int32_t> fieldOfColumn;
+    };
+    TLineFields LineFields()
+    {
+        SplitFields(line_, fields_);
+        return {fields_, lineColumns_->ForLine(FieldCount(fields_), fieldOfId_)};
+    }
+
+    // Rows `first` to `end` - 1 as runs in their order, for going through
+    // them fast. The rows of a run with a file are consecutive lines of that
+    // file, from firstLine on, each shown as it was loaded (as Line would
+    // give it), with their fields in the columns that `fields` says from
+    // column 1 on. Runs without a file hold rows to be read one by one, by
+    // Line or Cells. Valid until the table changes.
+    struct TRowRun {
+        Index first;
+        Index end;
+        const TTextFile* file;
+        std::uint64_t firstLine;
+        const TColumnFields* fields;
+    };
+    std::vector<TRowRun> RowRuns(Index first, Index end);
+
+private:
+    // Written out here, as they run for every row and mostly find nothing to do.
+    void FollowLayout()
+    {
+        if (layout_ != table_.layout_)
+            ForgetLayout();
+    }
+    const TColumnFields& ColumnsOfSegment(std::size_t segment)
+    {
+        if (segment >= columnsBySegment_.size() || !columnsBySegment_[segment])
+            GatherColumns(segment);
+        return *columnsBySegment_[segment];
+    }
+    void ForgetLayout();
+    void GatherColumns(std::size_t segment);
+    void AddRowRuns(Index first, const TRowRuns::TRun& run, const std::vector<std::uint64_t>& editedRows,
+                    std::vector<TRowRun>& runs);
+
+    const TMergedTable& table_;
+    std::vector<std::string_view> cells_;
+    std::vector<std::string_view> fields_;
+    std::vector<std::int32_t> fieldOfId_;
+    std::string label_;
+    std::string_view line_;
+    const TColumnFields* lineColumns_ = nullptr;
+
+    // Worked out once per block for the columns' order when first needed,
+    // and dropped when that order changes.
+    std::optional<std::uint64_t> layout_;
+    std::vector<std::optional<TColumnFields>> columnsBySegment_;
+    bool labelsAmongData_ = false;
+    // The line Line gave last, from whose start the next one of its file is
+    // found.
+    std::size_t lastSegment_ = SIZE_MAX;
+    std::uint64_t lastLine_ = 0;
+    std::uint64_t lastStart_ = 0;
+};
+
+}  // namespace quorbel

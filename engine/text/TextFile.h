@@ -1,0 +1,60 @@
+#pragma once
+
+#include "text/ByteBuffer.h"
+#include "text/Fields.h"
+#include "files/InputFile.h"
+#include "text/LineIndex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quorbel {
+
+// Told how many of a file's bytes have been read so far, and of how many;
+// answers whether to go on. Called from the thread that reads.
+using TReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// The bytes of one input file, read once into the program's own memory and
+// kept unchanged, whatever happens to the file afterwards, and where its lines
+// are. Cells of the merged table are views into these bytes, so a loaded file
+// costs little more than its size and no allocation per cell.
+//
+// A line ends at CR LF, a lone CR or a lone LF; a line break at the very end
+// adds no line. NUL is an ordinary byte. The bytes are followed by
+// kCopyInSlack readable bytes, zeros.
+class TTextFile {
+public:
+    // Reads a regular file whole, to its end even if it grows meanwhile,
+    // finding its lines as the bytes arrive. Raises EFileChanged when the
+    // file ends short of its size at opening, ELoadStopped when the
+    // progress says to stop, and EOutOfMemory when memory runs out.
+    static std::shared_ptr<const TTextFile> Read(const std::string& fileName, const TReadProgress& progress = {});
+    static std::shared_ptr<const TTextFile> FromBytes(std::string_view bytes);
+
+    std::size_t LineCount() const { return index_.LineCount(); }
+    std::string_view Line(std::size_t index) const { return LineAt(LineStart(index)); }
+
+    // For going through lines one after another: where a line starts, the
+    // line that starts there, and where the next one starts.
+    std::uint64_t LineStart(std::size_t index) const;
+    std::string_view LineAt(std::uint64_t start) const;
+    std::uint64_t NextLineStart(std::uint64_t start) const;
+    // The bytes from `from` up to `to`.
+    std::string_view Text(std::uint64_t from, std::uint64_t to) const
+    {
+        return {bytes_.Data() + from, static_cast<std::size_t>(to - from)};
+    }
+
+private:
+    TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index);
+
+    TByteBuffer bytes_;
+    std::uint64_t size_;
+    TLineIndex index_;
+};
+
+}  // namespace quorbel

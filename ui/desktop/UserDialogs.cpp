@@ -1,0 +1,23 @@
+#include "desktop/UserDialogs.h"
+
+#include "desktop/OpenFilesDialog.h"
+#include "desktop/WindowPlacement.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+QStringList TUserDialogs::ChooseFiles(QFileDialog& dialog)
+{
+    PlaceOnScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (const auto* open = qobject_cast<const TOpenFilesDialog*>(&dialog))
+        return open->ChosenFiles();
+    return dialog.selectedFiles();
+}
+
+QAbstractButton* TUserDialogs::Ask(QMessageBox& box)
+{
+    box.exec();
+    return box.clickedButton();
+}

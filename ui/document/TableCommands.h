@@ -1,0 +1,125 @@
+#pragma once
+
+#include "table/MergedTable.h"
+
+#include <QUndoCommand>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TTableDocument;
+
+// One undoable change of the merged table per class. Each makes its change
+// through the document, which announces it, when first done, undone and
+// redone. Places are the table's (c, r), fixed row and column included: as
+// undo and redo go strictly back and forth, a place means the same cell each
+// time.
+
+// Typing into one cell: every keystroke is taken at once, and the strokes
+// of one opening of the cell's editor make one step.
+class TEditCellCommand : public QUndoCommand {
+public:
+    TEditCellCommand(TTableDocument& document, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+                     std::string text, std::uint64_t editing);
+    void redo() override;
+    void undo() override;
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    void Write(const std::optional<std::string>& text);
+
+    TTableDocument& document_;
+    quorbel::TMergedTable::Index c_;
+    quorbel::TMergedTable::Index r_;
+    std::optional<std::string> old_;
+    std::string new_;
+    std::uint64_t editing_;
+};
+
+// Cells from column left to right and row top to bottom, all included.
+struct TCellRectangle {
+    quorbel::TMergedTable::Index left = 0;
+    quorbel::TMergedTable::Index top = 0;
+    quorbel::TMergedTable::Index right = -1;
+    quorbel::TMergedTable::Index bottom = -1;
+};
+
+// What the user had written into one cell, to be written back.
+struct TWrittenCell {
+    quorbel::TMergedTable::Index c;
+    quorbel::TMergedTable::Index r;
+    std::string text;
+};
+
+// Pasted rows, already cut to what fits, from (c, r) on. Only the cells the
+// user had written before are kept to undo it; the loaded ones come back by
+// forgetting the writing, so a million cells undo without a copy of their
+// text.
+class TPasteCommand : public QUndoCommand {
+public:
+    TPasteCommand(TTableDocument& document, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+                  std::vector<std::vector<std::string>> rows);
+    void redo() override;
+    void undo() override;
+
+private:
+    static TCellRectangle Covered(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+                                  const std::vector<std::vector<std::string>>& rows);
+
+    TTableDocument& document_;
+    const TCellRectangle area_;
+    std::vector<std::vector<std::string>> rows_;
+    std::vector<TWrittenCell> old_;
+    bool kept_ = false;
+};
+
+// Empties every cell of the rectangle, however many: the table keeps the
+// rectangle, not its cells.
+class TDeleteCommand : public QUndoCommand {
+public:
+    TDeleteCommand(TTableDocument& document, TCellRectangle area);
+    void redo() override;
+    void undo() override;
+
+private:
+    TTableDocument& document_;
+    const TCellRectangle area_;
+};
+
+// Takes a row or a column from one place to another; undone by the move
+// back.
+class TMoveCommand : public QUndoCommand {
+public:
+    void redo() override { Move(from_, to_); }
+    void undo() override { Move(to_, from_); }
+
+protected:
+    TMoveCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to,
+                 const QString& text);
+    virtual void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) = 0;
+
+    TTableDocument& document_;
+
+private:
+    quorbel::TMergedTable::Index from_;
+    quorbel::TMergedTable::Index to_;
+};
+
+class TMoveRowCommand : public TMoveCommand {
+public:
+    TMoveRowCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+
+private:
+    void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;
+};
+
+class TMoveColumnCommand : public TMoveCommand {
+public:
+    TMoveColumnCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+
+private:
+    void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;
+};

@@ -1,0 +1,345 @@
+#include "document/TableDocument.h"
+
+#include "cells/ByteText.h"
+#include "files/Errors.h"
+#include "messages/FailureText.h"
+#include "table/LoadMemory.h"
+#include "table/TableLoad.h"
+#include "table/ResultWriter.h"
+#include "table/RowReader.h"
+#include "text/Utf8.h"
+#include "document/SelectionBytes.h"
+
+#include <algorithm>
+
+struct TTableDocument::TLoad {
+    std::vector<std::string> fileNames;
+    // The next file to read, counted from the end of the list.
+    std::size_t read = 0;
+    std::size_t appended = 0;
+    TLoadProgress progress;
+    // Runs while the load is not held up by a job.
+    QElapsedTimer clock;
+    std::int64_t heldTime = 0;
+    QElapsedTimer held;
+    std::shared_ptr<const quorbel::TTextFile> waiting;
+
+    std::int64_t Elapsed() const { return clock.elapsed() - heldTime - (held.isValid() ? held.elapsed() : 0); }
+};
+
+TTableDocument::TTableDocument(QObject* parent) : QObject(parent), undo_(this)
+{
+    connect(&undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+TTableDocument::~TTableDocument()
+{
+    StopLoads();
+    job_.Stop();
+}
+
+std::optional<QString> TTableDocument::ChangeRefused() const
+{
+    if (!Working())
+        return std::nullopt;
+    return tr("The table cannot change while %1 runs; Esc stops it.").arg(WorkName().toLower());
+}
+
+void TTableDocument::Append(quorbel::T2dVariantArrayString block)
+{
+    table_.WriteSingleFileToStringGrid(std::move(block));
+    emit reshaped();
+}
+
+void TTableDocument::Clear()
+{
+    undo_.clear();
+    table_.DeleteDataTable();
+    fileName_.clear();
+    emit reshaped();
+}
+
+void TTableDocument::EditCell(Index c, Index r, std::string text)
+{
+    // Closing an editor writes its text once more; an unchanged cell is no
+    // step to undo.
+    if (table_.CellSize(c, r) == text.size() && table_.Cell(c, r) == text)
+        return;
+    undo_.push(new TEditCellCommand(*this, c, r, std::move(text), cellEdits_));
+}
+
+std::int64_t TTableDocument::Paste(Index c, Index r, std::vector<std::vector<std::string>> rows)
+{
+    std::int64_t leftOut = 0;
+    const auto rowsThatFit = static_cast<std::size_t>(std::clamp<Index>(table_.RowCount() - r, 0, rows.size()));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const auto fit = row < rowsThatFit ? static_cast<std::size_t>(std::max<Index>(table_.ColCount() - c, 0)) : 0;
+        if (rows[row].size() > fit) {
+            leftOut += static_cast<std::int64_t>(rows[row].size() - fit);
+            rows[row].resize(fit);
+        }
+    }
+    rows.resize(rowsThatFit);
+    InEncodingShown(c, r, rows);
+    if (std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.empty(); }))
+        undo_.push(new TPasteCommand(*this, c, r, std::move(rows)));
+    return leftOut;
+}
+
+// What is pasted is stored as if typed: in the code page where the cell
+// shows in it, so that a cell copied and pasted back keeps its bytes.
+void TTableDocument::InEncodingShown(Index c, Index r, std::vector<std::vector<std::string>>& rows) const
+{
+    // The cells are looked at where they lie: one may hold a gigabyte.
+    quorbel::TRowReader reader(table_);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::span<const std::string_view> shown = reader.Cells(r + static_cast<Index>(row));
+        for (std::size_t column = 0; column < rows[row].size(); ++column) {
+            std::string& cell = rows[row][column];
+            const bool ascii = std::all_of(cell.begin(), cell.end(), [](char byte) { return (byte & 0x80) == 0; });
+            const auto at = static_cast<std::size_t>(c) + column;
+            if (!ascii && at < shown.size() && !quorbel::IsUtf8(shown[at]))
+                cell = BytesOfText(QString::fromStdString(cell), true);
+        }
+    }
+}
+
+void TTableDocument::Delete(TRectangle area)
+{
+    area.left = std::max<Index>(area.left, table_.FixedCols());
+    area.top = std::max<Index>(area.top, table_.FixedRows());
+    area.right = std::min(area.right, table_.ColCount() - 1);
+    area.bottom = std::min(area.bottom, table_.RowCount() - 1);
+    if (area.left > area.right || area.top > area.bottom)
+        return;
+    undo_.push(new TDeleteCommand(*this, area));
+}
+
+void TTableDocument::MoveRow(Index from, Index to)
+{
+    undo_.push(new TMoveRowCommand(*this, from, to));
+}
+
+void TTableDocument::MoveColumn(Index from, Index to)
+{
+    undo_.push(new TMoveColumnCommand(*this, from, to));
+}
+
+void TTableDocument::WriteCell(Index c, Index r, const std::optional<std::string>& written)
+{
+    table_.RestoreCell(c, r, written);
+    emit cellsChanged(c, r, c, r);
+}
+
+void TTableDocument::SetCells(TRectangle area, const std::vector<std::vector<std::string>>& rows)
+{
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t column = 0; column < rows[row].size(); ++column)
+            table_.SetCell(area.left + static_cast<Index>(column), area.top + static_cast<Index>(row),
+                           rows[row][column]);
+    emit cellsChanged(area.left, area.top, area.right, area.bottom);
+}
+
+void TTableDocument::ForgetCells(TRectangle area, const std::vector<TWrittenCell>& kept)
+{
+    for (Index r = area.top; r <= area.bottom; ++r)
+        for (Index c = area.left; c <= area.right; ++c)
+            table_.RestoreCell(c, r, std::nullopt);
+    for (const TWrittenCell& cell : kept)
+        table_.SetCell(cell.c, cell.r, cell.text);
+    emit cellsChanged(area.left, area.top, area.right, area.bottom);
+}
+
+void TTableDocument::EmptyCells(TRectangle area)
+{
+    table_.EmptyCells(area.left, area.top, area.right, area.bottom);
+    emit cellsChanged(area.left, area.top, area.right, area.bottom);
+}
+
+void TTableDocument::UndoEmptyCells(TRectangle area)
+{
+    table_.UndoEmptyCells();
+    emit cellsChanged(area.left, area.top, area.right, area.bottom);
+}
+
+void TTableDocument::MoveRowNow(Index from, Index to)
+{
+    table_.MoveRow(from, to);
+    emit rowMoved(from, to);
+}
+
+void TTableDocument::MoveColumnNow(Index from, Index to)
+{
+    emit columnMoving(from, to);
+    table_.MoveColumn(from, to);
+    emit columnMoved();
+}
+
+void TTableDocument::Load(std::vector<std::string> fileNames)
+{
+    const quorbel::TLoadNeeds needs = quorbel::LoadNeeds(fileNames);
+    quorbel::CheckMemory(needs);
+    // Edits made while the files are read stay undoable.
+    if (loads_.empty())
+        undo_.clear();
+    auto load = std::make_unique<TLoad>();
+    load->fileNames = std::move(fileNames);
+    load->progress.Starting(needs.bytes);
+    load->clock.start();
+    if (holds_ > 0)
+        load->held.start();
+    loads_.push_back(std::move(load));
+    emit loadsChanged();
+    if (loads_.size() == 1)
+        ReadNext();
+}
+
+void TTableDocument::StopLoads()
+{
+    for (const auto& load : loads_)
+        load->progress.Stop();
+}
+
+std::size_t TTableDocument::FilesAppended() const
+{
+    return loads_.empty() ? 0 : loads_.front()->appended;
+}
+
+std::size_t TTableDocument::FilesNamed() const
+{
+    return loads_.empty() ? 0 : loads_.front()->fileNames.size();
+}
+
+QString TTableDocument::LoadText() const
+{
+    return loads_.empty() ? QString() : loads_.front()->progress.Text(loads_.front()->Elapsed());
+}
+
+// The file is only read there; what it holds is mapped onto the table when
+// it is appended, so that whatever ran meanwhile (a Clear, an edit of a
+// title) counts.
+void TTableDocument::ReadNext()
+{
+    TLoad& load = *loads_.front();
+    const std::size_t count = load.fileNames.size();
+    if (load.read == count || load.progress.Stopped())
+        return EndLoad();
+    const std::size_t number = ++load.read;
+    const std::string fileName = load.fileNames[count - number];
+    auto file = std::make_shared<std::shared_ptr<const quorbel::TTextFile>>();
+    TLoadProgress* progress = &load.progress;
+    reader_.Run(
+        [fileName, file, progress, number, count](TJobProgress&) {
+            *file = quorbel::TTextFile::Read(fileName, [=](std::uint64_t done, std::uint64_t total) {
+                return progress->Reading(number, count, done, total);
+            });
+        },
+        [this, file](std::exception_ptr failure) { FileRead(*file, failure); });
+}
+
+void TTableDocument::FileRead(std::shared_ptr<const quorbel::TTextFile> file, std::exception_ptr failure)
+{
+    if (failure) {
+        EndLoad();
+        if (const std::optional<std::string> text = FailureText(failure))
+            emit failed(*text);
+        return;
+    }
+    loads_.front()->waiting = std::move(file);
+    if (holds_ == 0)
+        AppendHeld();
+}
+
+void TTableDocument::AppendHeld()
+{
+    TLoad& load = *loads_.front();
+    const std::string& fileName = load.fileNames[load.fileNames.size() - load.read];
+    try {
+        quorbel::T2dVariantArrayString block;
+        quorbel::FillBlock(table_, std::exchange(load.waiting, nullptr), fileName, block, 1, 2);
+        Append(std::move(block));
+    } catch (const std::exception& error) {
+        EndLoad();
+        emit failed(FailureText(error));
+        return;
+    }
+    ++load.appended;
+    load.progress.Appended();
+    fileName_ = fileName;
+    ReadNext();
+}
+
+// A load stopped by the user stops those waiting behind it too.
+void TTableDocument::EndLoad()
+{
+    const bool stopped = loads_.front()->progress.Stopped();
+    loads_.pop_front();
+    if (stopped)
+        loads_.clear();
+    emit loadsChanged();
+    if (!loads_.empty())
+        ReadNext();
+}
+
+void TTableDocument::HoldAppends(bool hold)
+{
+    holds_ += hold ? 1 : -1;
+    for (const auto& load : loads_) {
+        if (holds_ > 0 && !load->held.isValid())
+            load->held.start();
+        if (holds_ == 0 && load->held.isValid()) {
+            load->heldTime += load->held.elapsed();
+            load->held.invalidate();
+        }
+    }
+    if (holds_ == 0 && !loads_.empty() && loads_.front()->waiting)
+        AppendHeld();
+}
+
+QString TTableDocument::WorkName() const
+{
+    return work_ == TWorkKind::Saving ? tr("Saving") : tr("Copying");
+}
+
+void TTableDocument::Start(TWorkKind kind, TJob::TWork work, std::function<void()> done)
+{
+    work_ = kind;
+    HoldAppends(true);
+    job_.Run(std::move(work), [this, done = std::move(done)](std::exception_ptr failure) {
+        HoldAppends(false);
+        emit workChanged();
+        if (!failure)
+            return done();
+        if (const std::optional<std::string> text = FailureText(failure))
+            emit failed(*text);
+        else
+            emit stopped();
+    });
+    emit workChanged();
+}
+
+void TTableDocument::Save(std::string fileName)
+{
+    Start(TWorkKind::Saving,
+          [this, fileName](TJobProgress& progress) {
+              quorbel::WriteResult(table_, fileName, [&progress](std::uint64_t done, std::uint64_t total) {
+                  progress.Set(done, total);
+                  return !progress.Stopped();
+              });
+          },
+          [this, fileName] {
+              fileName_ = fileName;
+              undo_.setClean();
+              emit saved();
+          });
+}
+
+void TTableDocument::Copy(TRectangle area, std::uint64_t expectedBytes)
+{
+    auto text = std::make_shared<QByteArray>();
+    Start(TWorkKind::Copying,
+          [this, area, expectedBytes, text](TJobProgress& progress) {
+              *text = SelectionBytes(table_, area, expectedBytes, &progress);
+          },
+          [this, text] { emit copied(*text); });
+}
