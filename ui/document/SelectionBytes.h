@@ -1,7 +1,7 @@
 #pragma once
 
 #include "table/MergedTable.h"
-#include "document/TableCommands.h"
+#include "document/TableChanges.h"
 
 #include <QByteArray>
 

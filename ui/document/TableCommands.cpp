@@ -1,14 +1,12 @@
 #include "document/TableCommands.h"
 
-#include "document/TableDocument.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>
 
 using Index = quorbel::TMergedTable::Index;
 
-TEditCellCommand::TEditCellCommand(TTableDocument& document, Index c, Index r, std::string text, std::uint64_t editing)
+TEditCellCommand::TEditCellCommand(TTableChanges& document, Index c, Index r, std::string text, std::uint64_t editing)
     : document_(document), c_(c), r_(r), old_(document.Table().WrittenCell(c, r)), new_(std::move(text)), editing_(editing)
 {
     setText(QCoreApplication::translate("TTableCommands", "Edit"));
@@ -38,7 +36,7 @@ bool TEditCellCommand::mergeWith(const QUndoCommand* other)
     return true;
 }
 
-TPasteCommand::TPasteCommand(TTableDocument& document, Index c, Index r, std::vector<std::vector<std::string>> rows)
+TPasteCommand::TPasteCommand(TTableChanges& document, Index c, Index r, std::vector<std::vector<std::string>> rows)
     : document_(document), area_(Covered(c, r, rows)), rows_(std::move(rows))
 {
     setText(QCoreApplication::translate("TTableCommands", "Paste"));
@@ -71,7 +69,7 @@ void TPasteCommand::undo()
     document_.ForgetCells(area_, old_);
 }
 
-TDeleteCommand::TDeleteCommand(TTableDocument& document, TCellRectangle area) : document_(document), area_(area)
+TDeleteCommand::TDeleteCommand(TTableChanges& document, TCellRectangle area) : document_(document), area_(area)
 {
     setText(QCoreApplication::translate("TTableCommands", "Delete"));
 }
@@ -86,13 +84,13 @@ void TDeleteCommand::undo()
     document_.UndoEmptyCells(area_);
 }
 
-TMoveCommand::TMoveCommand(TTableDocument& document, Index from, Index to, const QString& text)
+TMoveCommand::TMoveCommand(TTableChanges& document, Index from, Index to, const QString& text)
     : document_(document), from_(from), to_(to)
 {
     setText(text);
 }
 
-TMoveRowCommand::TMoveRowCommand(TTableDocument& document, Index from, Index to)
+TMoveRowCommand::TMoveRowCommand(TTableChanges& document, Index from, Index to)
     : TMoveCommand(document, from, to, QCoreApplication::translate("TTableCommands", "Move row"))
 {
 }
@@ -102,7 +100,7 @@ void TMoveRowCommand::Move(Index from, Index to)
     document_.MoveRowNow(from, to);
 }
 
-TMoveColumnCommand::TMoveColumnCommand(TTableDocument& document, Index from, Index to)
+TMoveColumnCommand::TMoveColumnCommand(TTableChanges& document, Index from, Index to)
     : TMoveCommand(document, from, to, QCoreApplication::translate("TTableCommands", "Move column"))
 {
 }

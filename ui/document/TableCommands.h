@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/TableChanges.h"
 #include "table/MergedTable.h"
 
 #include <QUndoCommand>
@@ -9,11 +10,9 @@
 #include <string>
 #include <vector>
 
-class TTableDocument;
-
 // One undoable change of the merged table per class. Each makes its change
-// through the document, which announces it, when first done, undone and
-// redone. Places are the table's (c, r), fixed row and column included: as
+// through the document's TTableChanges, which announce it, when first done,
+// undone and redone. Places are the table's (c, r), fixed row and column included: as
 // undo and redo go strictly back and forth, a place means the same cell each
 // time.
 
@@ -21,7 +20,7 @@ class TTableDocument;
 // of one opening of the cell's editor make one step.
 class TEditCellCommand : public QUndoCommand {
 public:
-    TEditCellCommand(TTableDocument& document, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+    TEditCellCommand(TTableChanges& document, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
                      std::string text, std::uint64_t editing);
     void redo() override;
     void undo() override;
@@ -31,27 +30,12 @@ public:
 private:
     void Write(const std::optional<std::string>& text);
 
-    TTableDocument& document_;
+    TTableChanges& document_;
     quorbel::TMergedTable::Index c_;
     quorbel::TMergedTable::Index r_;
     std::optional<std::string> old_;
     std::string new_;
     std::uint64_t editing_;
-};
-
-// Cells from column left to right and row top to bottom, all included.
-struct TCellRectangle {
-    quorbel::TMergedTable::Index left = 0;
-    quorbel::TMergedTable::Index top = 0;
-    quorbel::TMergedTable::Index right = -1;
-    quorbel::TMergedTable::Index bottom = -1;
-};
-
-// What the user had written into one cell, to be written back.
-struct TWrittenCell {
-    quorbel::TMergedTable::Index c;
-    quorbel::TMergedTable::Index r;
-    std::string text;
 };
 
 // Pasted rows, already cut to what fits, from (c, r) on. Only the cells the
@@ -60,7 +44,7 @@ struct TWrittenCell {
 // text.
 class TPasteCommand : public QUndoCommand {
 public:
-    TPasteCommand(TTableDocument& document, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
+    TPasteCommand(TTableChanges& document, quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
                   std::vector<std::vector<std::string>> rows);
     void redo() override;
     void undo() override;
@@ -69,7 +53,7 @@ private:
     static TCellRectangle Covered(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r,
                                   const std::vector<std::vector<std::string>>& rows);
 
-    TTableDocument& document_;
+    TTableChanges& document_;
     const TCellRectangle area_;
     std::vector<std::vector<std::string>> rows_;
     std::vector<TWrittenCell> old_;
@@ -80,12 +64,12 @@ private:
 // rectangle, not its cells.
 class TDeleteCommand : public QUndoCommand {
 public:
-    TDeleteCommand(TTableDocument& document, TCellRectangle area);
+    TDeleteCommand(TTableChanges& document, TCellRectangle area);
     void redo() override;
     void undo() override;
 
 private:
-    TTableDocument& document_;
+    TTableChanges& document_;
     const TCellRectangle area_;
 };
 
@@ -97,11 +81,11 @@ public:
     void undo() override { Move(to_, from_); }
 
 protected:
-    TMoveCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to,
+    TMoveCommand(TTableChanges& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to,
                  const QString& text);
     virtual void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) = 0;
 
-    TTableDocument& document_;
+    TTableChanges& document_;
 
 private:
     quorbel::TMergedTable::Index from_;
@@ -110,7 +94,7 @@ private:
 
 class TMoveRowCommand : public TMoveCommand {
 public:
-    TMoveRowCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+    TMoveRowCommand(TTableChanges& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
 
 private:
     void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;
@@ -118,7 +102,7 @@ private:
 
 class TMoveColumnCommand : public TMoveCommand {
 public:
-    TMoveColumnCommand(TTableDocument& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+    TMoveColumnCommand(TTableChanges& document, quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
 
 private:
     void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;

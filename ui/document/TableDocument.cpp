@@ -1,6 +1,7 @@
 #include "document/TableDocument.h"
 
 #include "cells/ByteText.h"
+#include "document/TableCommands.h"
 #include "files/Errors.h"
 #include "messages/FailureText.h"
 #include "table/LoadMemory.h"

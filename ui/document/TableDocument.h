@@ -4,7 +4,7 @@
 #include "document/Job.h"
 #include "document/LoadProgress.h"
 #include "table/MergedTable.h"
-#include "document/TableCommands.h"
+#include "document/TableChanges.h"
 #include "text/TextFile.h"
 
 #include <QByteArray>
@@ -33,18 +33,17 @@
 //
 // Places are the table's (c, r), its fixed title row and label column
 // included.
-class TTableDocument : public QObject {
+class TTableDocument : public QObject, public TTableChanges {
     Q_OBJECT
 
 public:
-    using Index = quorbel::TMergedTable::Index;
     using TRectangle = TCellRectangle;
 
     explicit TTableDocument(QObject* parent = nullptr);
     // Stops what the jobs do for the table, which goes with the document.
     ~TTableDocument() override;
 
-    const quorbel::TMergedTable& Table() const { return table_; }
+    const quorbel::TMergedTable& Table() const override { return table_; }
     QUndoStack& UndoStack() { return undo_; }
     // The file the table was last loaded from or saved to; empty before.
     const std::string& FileName() const { return fileName_; }
@@ -68,15 +67,13 @@ public:
     void MoveColumn(Index from, Index to);
 
     // What the commands do, each announced to the views.
-    void WriteCell(Index c, Index r, const std::optional<std::string>& written);
-    // Rows from the rectangle's top left corner on, as far as they reach.
-    void SetCells(TRectangle area, const std::vector<std::vector<std::string>>& rows);
-    // Forgets what was written into the rectangle, but for `kept`.
-    void ForgetCells(TRectangle area, const std::vector<TWrittenCell>& kept);
-    void EmptyCells(TRectangle area);
-    void UndoEmptyCells(TRectangle area);
-    void MoveRowNow(Index from, Index to);
-    void MoveColumnNow(Index from, Index to);
+    void WriteCell(Index c, Index r, const std::optional<std::string>& written) override;
+    void SetCells(TRectangle area, const std::vector<std::vector<std::string>>& rows) override;
+    void ForgetCells(TRectangle area, const std::vector<TWrittenCell>& kept) override;
+    void EmptyCells(TRectangle area) override;
+    void UndoEmptyCells(TRectangle area) override;
+    void MoveRowNow(Index from, Index to) override;
+    void MoveColumnNow(Index from, Index to) override;
 
     // Reads the files, last name first, on the job's thread, and appends each
     // as it has been read; a load started while one runs follows it. The

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TableCommands.h"
+#include "document/TableChanges.h"
 #include "table/MergedTable.h"
 
 #include <cstdint>
