@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Compression.h"
 #include "InputFile.h"
 #include "OutputFile.h"
 
@@ -19,6 +20,9 @@ struct TFilePlan {
     // TDecodedCopies), whose state `state` then is.
     std::string path;
     TFileState state;
+    // How the file at `path` is compressed: a compressed one is read whole
+    // by one core, from its start.
+    TCompression compression;
     // The title line as the first reading saw it, by its hash: it may be
     // gigabytes long.
     std::size_t titleLineHash;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Compression.h"
 #include "DecodedCopies.h"
 #include "FileBlock.h"
 #include "GivenColumns.h"
@@ -27,6 +28,8 @@ struct TTitleLine {
     TFileState state;
     // The title line by its hash: it may be gigabytes long.
     std::size_t hash;
+    // How the file at `path` is compressed.
+    TCompression compression;
 };
 
 // Reads the title line of a file and whether a row follows. A file without
