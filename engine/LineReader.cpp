@@ -38,10 +38,10 @@ void TLineReader::Open(const std::string& fileName, std::uint64_t offset, std::u
 {
     file_.reset();
     file_.emplace(fileName, shownName.empty() ? fileName : shownName, offset);
-    Begin(offset, readTo);
+    Start(offset, readTo);
 }
 
-void TLineReader::Begin(std::uint64_t offset, std::uint64_t readTo)
+void TLineReader::Start(std::uint64_t offset, std::uint64_t readTo)
 {
     readTo_ = readTo;
     pieceSize_ = kSmallestPiece;
@@ -58,7 +58,7 @@ void TLineReader::OpenText(const std::string& fileName, const std::string& shown
 {
     file_.reset();
     file_.emplace(fileName, shownName.empty() ? fileName : shownName);
-    Begin(0, 0);
+    Start(0, 0);
     learnsEncoding_ = true;
 }
 

@@ -86,7 +86,7 @@ private:
     };
 
     // Starts reading, with the file opened.
-    void Begin(std::uint64_t offset, std::uint64_t readTo);
+    void Start(std::uint64_t offset, std::uint64_t readTo);
     void MakeRoom(std::size_t size);
     // Once the first two bytes are read: a text in UTF-16 is decoded from
     // then on, those two bytes included.

@@ -68,10 +68,12 @@ void CopyPiece(const std::vector<TFilePlan>& plans, std::size_t width, const TPi
     }
     TLineReader& reader = cut.reader;
     // The byte before the piece tells whether a line starts at its first.
-    if (plan.compression == TCompression::kNone)
+    if (plan.compression == TCompression::kNone) {
         reader.Open(plan.path, piece.begin == 0 ? 0 : piece.begin - 1, piece.end, plan.name);
-    else
+    } else {
         reader.OpenText(plan.path, plan.name);
+        output.SpillUntilTurn();
+    }
     if (reader.File().State() != plan.state)
         throw EFileChanged(plan.name);
     std::string_view titleLine;
