@@ -8,6 +8,8 @@ packages=(
   # Compressed files: ISA-L's inflate for gzip, and each other format's own.
   libisal-dev libzstd-dev liblzma-dev libbz2-dev
   libgtest-dev
+  # The tests compress their inputs with the reference libraries.
+  zlib1g-dev
   clang
   scdoc
   dpkg-dev file

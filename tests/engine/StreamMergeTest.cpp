@@ -1,3 +1,4 @@
+#include "CompressedText.h"
 #include "Errors.h"
 #include "GivenColumns.h"
 #include "LiteralMerge.h"
@@ -468,6 +469,49 @@ TEST_F(MergePaths, AgreeWithTheRulesFollowedStepByStep)
         const std::string expected = TLiteralMerge().Merge(texts);
         ASSERT_EQ(ThroughTheTable(names), expected) << testing::PrintToString(texts);
         ASSERT_EQ(Streaming(names), expected) << testing::PrintToString(texts);
+    }
+}
+
+// Each file compressed at random, or not, under its own name.
+std::vector<std::string> CompressedAtRandom(const std::vector<std::string>& texts, std::mt19937& random)
+{
+    std::vector<std::string> files;
+    for (const std::string& text : texts) {
+        const unsigned format = random() % 5;
+        files.push_back(format == 4 ? text : Compressed(text, static_cast<TFormat>(format)));
+    }
+    return files;
+}
+
+TEST_F(MergePaths, CompressedFilesFollowTheRules)
+{
+    std::mt19937 random(13);
+    for (int round = 0; round < 150; ++round) {
+        const std::vector<std::string> texts = FilesOfCopiedTitles(random);
+        const std::vector<std::string> names = Files(CompressedAtRandom(texts, random));
+        const std::string expected = TLiteralMerge().Merge(texts);
+        ASSERT_EQ(ThroughTheTable(names), expected) << testing::PrintToString(texts);
+        ASSERT_EQ(Streaming(names), expected) << testing::PrintToString(texts);
+    }
+}
+
+// Compressed files of megabytes, many of them, so that several cores cut
+// them at once and the output of each waits for the file before it.
+TEST_F(MergePaths, AgreeOnLargeCompressedFiles)
+{
+    std::mt19937 random(17);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::string> texts;
+        for (int f = 0; f < 6; ++f) {
+            std::string text = f % 2 ? "X\tY\n" : "Y\tz\tX\n";
+            while (text.size() < 3000000)
+                text += std::to_string(random()) + "\t" + std::to_string(random() % 1000) + "\n";
+            texts.push_back(text);
+        }
+        const std::vector<std::string> names = Files(CompressedAtRandom(texts, random));
+        const std::string expected = TLiteralMerge().Merge(texts);
+        ASSERT_EQ(ThroughTheTable(names), expected);
+        ASSERT_EQ(Streaming(names), expected);
     }
 }
 
