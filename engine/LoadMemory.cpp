@@ -43,10 +43,9 @@ struct TTextSample {
 };
 
 // The start of a compressed file's text, and the size of the whole: what
-// the format records where it does (gzip, for a text below 4 GiB; zstd, in
-// the header of a frame that says it), and otherwise the file's size times
-// how much text the start made of the bytes read for it, which the data
-// read ahead makes rather less than it is.
+// the file records where it does, and otherwise the file's size times how
+// much text the start made of the bytes read for it (rather less than the
+// ratio, since more is read than the start takes).
 TTextSample SampleText(const std::string& fileName, TCompression compression, std::uint64_t size)
 {
     TTextSample sample{std::vector<char>(kSample), 0};
@@ -76,12 +75,13 @@ std::uint64_t MemoryForFile(const std::string& fileName, std::uint64_t size)
     std::vector<char> sample(kSample + 16);
     ssize_t got = ::read(fd, sample.data(), kSample);
     ::close(fd);
-    if (const TCompression compression = CompressionOf({sample.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0))});
-        compression != TCompression::kNone) {
-        const TTextSample text = SampleText(fileName, compression, size);
-        sample = text.bytes;
+    const TCompression compression =
+        CompressionOf({sample.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0))});
+    if (compression != TCompression::kNone) {
+        TTextSample text = SampleText(fileName, compression, size);
         got = static_cast<ssize_t>(text.bytes.size());
         size = text.size;
+        sample = std::move(text.bytes);
         sample.resize(sample.size() + 16);
     }
     // A file in UTF-16 is held as its UTF-8, from half to one and a half

@@ -27,7 +27,7 @@ std::optional<TFilePlan> PlanOf(const std::string& name, TTitleRow& titleRow, co
     if (!titleLine.hasRows)
         return std::nullopt;
     return TFilePlan{name,           std::move(titleLine.path), titleLine.state, titleLine.compression,
-                     titleLine.hash, std::move(columns),        lineEnd};
+                     titleLine.hash, std::move(columns), lineEnd};
 }
 
 std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames, TTitleRow& titleRow,
