@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -493,6 +494,32 @@ TEST_F(MergePaths, CompressedFilesFollowTheRules)
         ASSERT_EQ(ThroughTheTable(names), expected) << testing::PrintToString(texts);
         ASSERT_EQ(Streaming(names), expected) << testing::PrintToString(texts);
     }
+}
+
+// Compressed files whose rows outgrow a core's buffer: the output of one
+// cut while the file before it is waits on disk for its turn, or, where
+// $TMPDIR takes no file, the core waits.
+TEST_F(MergePaths, CompressedFilesLargerThanABuffer)
+{
+    std::mt19937 random(19);
+    std::vector<std::string> files;
+    for (int f = 0; f < 4; ++f) {
+        std::string text = f % 2 ? "X\tY\n" : "Y\tX\n";
+        while (text.size() < 1500000)
+            text += std::to_string(random()) + "\t" + std::to_string(random() % 1000) + "\n";
+        files.push_back(Compressed(text, f % 2 ? TFormat::kGzip : TFormat::kZstd));
+    }
+    const std::vector<std::string> names = Files(files);
+    const std::string expected = ThroughTheTable(names);
+    EXPECT_EQ(Streaming(names), expected);
+    const char* const folderBefore = std::getenv("TMPDIR");
+    const std::string kept = folderBefore ? folderBefore : "";
+    setenv("TMPDIR", folder.Path("missing").c_str(), 1);
+    EXPECT_EQ(Streaming(names), expected);
+    if (folderBefore)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 // Compressed files of megabytes, many of them, so that several cores cut
