@@ -47,8 +47,10 @@ std::size_t TUnpackedInput::ReadFile(char* buffer, std::size_t size)
 std::size_t TUnpackedInput::ReadPlain(char* buffer, std::size_t size)
 {
     const std::size_t held = std::min(size, packedEnd_ - packedBegin_);
-    std::memcpy(buffer, packed_.data() + packedBegin_, held);
-    packedBegin_ += held;
+    if (held > 0) {
+        std::memcpy(buffer, packed_.data() + packedBegin_, held);
+        packedBegin_ += held;
+    }
     if (held == size || fileEnded_)
         return held;
     return held + ReadFile(buffer + held, size - held);
