@@ -21,9 +21,15 @@ void WriteFiles(const std::vector<std::string>& names, const quorbel::TColumnSou
 {
     TTextTable table({{true, 0}, {false, 2}, {false, 2}});
     table.AddRow({Plain("File"), Plain("Name")});
-    for (std::size_t file = 0; file < names.size(); ++file)
-        table.AddRow({Number(file + 1), Shown(names[file]),
-                      Plain(sources.filesWithRows[file] ? "" : "(no rows: fills no column)")});
+    for (std::size_t file = 0; file < names.size(); ++file) {
+        std::string notes;
+        if (const std::string_view compression = quorbel::CompressionName(sources.compressions[file]);
+            !compression.empty())
+            notes.append("(").append(compression).append(")");
+        if (!sources.filesWithRows[file])
+            notes.append(notes.empty() ? "" : " ").append("(no rows: fills no column)");
+        table.AddRow({Number(file + 1), Shown(names[file]), Plain(notes)});
+    }
     table.WriteTo(out);
 }
 

@@ -5,7 +5,11 @@ set -euo pipefail
 packages=(
   cmake g++ make pkgconf
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+  # Compressed files: ISA-L's inflate for gzip, and each other format's own.
+  libisal-dev libzstd-dev liblzma-dev libbz2-dev
   libgtest-dev
+  # The tests compress their inputs with the reference libraries.
+  zlib1g-dev
   clang
   scdoc
   dpkg-dev file

@@ -171,6 +171,11 @@ ENotUtf16::ENotUtf16(const std::string& fileName, std::uint64_t line, const std:
 {
 }
 
+EDamagedData::EDamagedData(const std::string& fileName, std::string_view compression, const std::string& problem)
+    : EQuorbelError(AboutFile(fileName, "the " + std::string(compression) + " data is damaged (" + problem + ")"))
+{
+}
+
 ENotEnoughMemory::ENotEnoughMemory(std::uint64_t needed, std::uint64_t available)
     : EQuorbelError("Loading these files needs about " + MemoryText(needed) + " of memory, but only "
                     + MemoryText(available) + " is available")

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quorbel {
 
@@ -94,6 +95,14 @@ private:
 class ENotUtf16 : public EQuorbelError {
 public:
     ENotUtf16(const std::string& fileName, std::uint64_t line, const std::string& problem);
+};
+
+// A compressed file whose data does not decompress: cut short, a wrong
+// checksum, bytes that are no compressed data, or bytes after its end.
+// "File PATH: the gzip data is damaged (checksum)".
+class EDamagedData : public EQuorbelError {
+public:
+    EDamagedData(const std::string& fileName, std::string_view compression, const std::string& problem);
 };
 
 // A load refused before it began: the files need more memory than is free.

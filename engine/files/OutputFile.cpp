@@ -2,6 +2,7 @@
 
 #include "files/Errors.h"
 #include "files/SystemCalls.h"
+#include "files/CompressedOutput.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -536,7 +537,7 @@ void TOutputBuffer::WaitForRoom()
 }
 
 TOutputFile::TOutputFile(const std::string& name, TStopRequested stopRequested)
-    : subject_(FileSubject(name)), stopRequested_(std::move(stopRequested))
+    : subject_(FileSubject(name)), stopRequested_(std::move(stopRequested)), compression_(CompressionForName(name))
 {
     const TSaveTarget target = [&] {
         try {
@@ -660,7 +661,10 @@ void TOutputFile::Write(const std::function<void(TOutputBuffer&)>& produce)
     if (way_ == TSaveWay::Replace)
         output.WriteToDisk();
     try {
-        produce(output);
+        if (compression_ == TCompression::kNone)
+            produce(output);
+        else
+            WriteCompressed(compression_, output, produce);
         output.Finish();
     } catch (const EInOutError& error) {
         throw error.Concerning(subject_, temporary_ ? untouched_ : partial_);

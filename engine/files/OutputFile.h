@@ -3,6 +3,7 @@
 #include "files/InputFile.h"
 #include "files/SaveTarget.h"
 #include "files/TemporaryFile.h"
+#include "files/Compression.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,7 +141,8 @@ public:
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
 
-    // Writes what `produce` gives and completes the file. A failed write
+    // Writes what `produce` gives, compressed where the name says so (see
+    // CompressionForName), and completes the file. A failed write
     // raises the I/O error, whose report names the file and says what
     // became of it; so does a stop, or EWriteStopped raised by `produce`.
     void Write(const std::function<void(TOutputBuffer&)>& produce);
@@ -164,6 +166,8 @@ private:
 
     std::string subject_;
     TStopRequested stopRequested_;
+    // By the name: standard output is written as text.
+    TCompression compression_ = TCompression::kNone;
     TSaveWay way_ = TSaveWay::StandardOutput;
     std::string path_;
     // The new file, or the copy that goes into the target once complete.

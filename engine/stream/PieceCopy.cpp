@@ -31,8 +31,9 @@ std::vector<TPiece> Pieces(const std::vector<TFilePlan>& plans)
     std::vector<TPiece> pieces;
     for (std::size_t file = 0; file < plans.size(); ++file) {
         const auto size = static_cast<std::uint64_t>(plans[file].state.size);
+        const bool cut = plans[file].compression == TCompression::kNone;
         std::uint64_t begin = 0;
-        for (; begin + kPieceSize < size; begin += kPieceSize)
+        for (; cut && begin + kPieceSize < size; begin += kPieceSize)
             pieces.push_back({file, begin, begin + kPieceSize});
         pieces.push_back({file, begin, kToTheEnd});
     }
@@ -45,7 +46,7 @@ std::vector<TPiece> Pieces(const std::vector<TFilePlan>& plans)
 // but not the comparison of its title line.
 void ExpectUnchanged(const TLineReader& reader, const TFilePlan& plan)
 {
-    if (reader.Done() != static_cast<std::uint64_t>(plan.state.size) || reader.File().StateNow() != plan.state
+    if (reader.FileBytesRead() != static_cast<std::uint64_t>(plan.state.size) || reader.File().StateNow() != plan.state
         || StateOfName(plan.path) != plan.state)
         throw EFileChanged(plan.name);
 }
@@ -67,7 +68,12 @@ void CopyPiece(const std::vector<TFilePlan>& plans, std::size_t width, const TPi
     }
     TLineReader& reader = cut.reader;
     // The byte before the piece tells whether a line starts at its first.
-    reader.Open(plan.path, piece.begin == 0 ? 0 : piece.begin - 1, piece.end, plan.name);
+    if (plan.compression == TCompression::kNone) {
+        reader.Open(plan.path, piece.begin == 0 ? 0 : piece.begin - 1, piece.end, plan.name);
+    } else {
+        reader.OpenText(plan.path, plan.name);
+        output.SpillUntilTurn();
+    }
     if (reader.File().State() != plan.state)
         throw EFileChanged(plan.name);
     std::string_view titleLine;
@@ -81,7 +87,8 @@ void CopyPiece(const std::vector<TFilePlan>& plans, std::size_t width, const TPi
     // A file is checked once every piece before its last is written, so
     // that a change while any of them was read shows.
     if (piece.end == kToTheEnd) {
-        output.TakeTurn();
+        if (piece.begin > 0)
+            output.TakeTurn();
         ExpectUnchanged(reader, plan);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "files/InputFile.h"
 #include "files/OutputFile.h"
+#include "files/Compression.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,9 @@ struct TFilePlan {
     // TDecodedCopies), whose state `state` then is.
     std::string path;
     TFileState state;
+    // How the file at `path` is compressed: a compressed one is read whole
+    // by one core, from its start.
+    TCompression compression;
     // The title line as the first reading saw it, by its hash: it may be
     // gigabytes long.
     std::size_t titleLineHash;

@@ -21,6 +21,7 @@ void TPieceTurns::Finish(std::size_t piece, TPieceBuffer& buffer)
     std::unique_lock lock(mutex_);
     if (failed_ < piece) {
         buffer.bytes.Clear();
+        buffer.spill.Clear();
         return;
     }
     buffer.waiting = true;
@@ -40,6 +41,17 @@ void TPieceTurns::Take(std::size_t piece)
     held_ = true;
 }
 
+bool TPieceTurns::TryTake(std::size_t piece)
+{
+    const std::lock_guard lock(mutex_);
+    if (failed_ < piece)
+        throw EPieceStopped();
+    if (next_ != piece || held_)
+        return false;
+    held_ = true;
+    return true;
+}
+
 void TPieceTurns::End(std::size_t piece)
 {
     std::unique_lock lock(mutex_);
@@ -56,10 +68,12 @@ void TPieceTurns::WriteWaiting(std::unique_lock<std::mutex>& lock)
         lock.unlock();
         std::exception_ptr failure;
         try {
+            buffer.spill.Pass([this](std::string_view bytes) { output_.WriteThrough(bytes); });
             output_.WriteThrough(buffer.bytes.Pending());
         } catch (...) {
             failure = std::current_exception();
         }
+        buffer.spill.Clear();
         buffer.bytes.Clear();
         lock.lock();
         buffer.waiting = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/OutputFile.h"
+#include "stream/PieceSpill.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -17,11 +18,13 @@ namespace quorbel {
 struct EPieceStopped {};
 
 // A buffer that a core cuts a piece into, and whether its output waits for
-// its turn to be written.
+// its turn to be written; what outgrew the buffer before the turn came may
+// wait in `spill`, and is written first.
 struct TPieceBuffer {
     explicit TPieceBuffer(TOutputBuffer::TSink sink) : bytes(std::move(sink)) {}
 
     TOutputBuffer bytes;
+    TPieceSpill spill;
     bool waiting = false;
 };
 
@@ -47,6 +50,8 @@ public:
     // Waits until every piece before `piece` is written, then holds the turn
     // until End; raises EPieceStopped when one of them has failed.
     void Take(std::size_t piece);
+    // Take without the wait: false where the turn has not come.
+    bool TryTake(std::size_t piece);
     // Writes bytes of the piece that holds the turn.
     void Write(std::string_view bytes) { output_.WriteThrough(bytes); }
     // Ends the turn of `piece`, whose output is written, and writes the

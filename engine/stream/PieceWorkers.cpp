@@ -52,14 +52,9 @@ private:
     struct TWorker {
         TWorker(TPieceTurns& turns, TPieceCut cutPiece) : cut(std::move(cutPiece)), output(turns)
         {
-            // A piece's output that outgrows its buffer is written as it
-            // comes, in the piece's turn.
-            const auto writeInTurn = [this, &turns](std::string_view bytes) {
-                output.TakeTurn();
-                turns.Write(bytes);
-            };
+            const auto overflow = [this](std::string_view bytes) { output.Overflow(bytes); };
             for (std::size_t i = 0; i < kBuffersPerWorker; ++i)
-                buffers.emplace_back(writeInTurn);
+                buffers.emplace_back(overflow);
         }
 
         TPieceCut cut;
@@ -88,7 +83,7 @@ private:
     void CutPiece(TWorker& worker, std::size_t index)
     {
         TPieceBuffer& buffer = turns_.FreeBuffer(worker.buffers, index);
-        worker.output.Begin(index, buffer.bytes);
+        worker.output.Begin(index, buffer);
         worker.cut(index, worker.output);
         if (worker.output.HoldsTurn()) {
             buffer.bytes.Flush();
@@ -104,6 +99,34 @@ private:
 };
 
 }  // namespace
+
+void TPieceOutput::TakeTurn()
+{
+    if (holdsTurn_)
+        return;
+    turns_.Take(piece_);
+    holdsTurn_ = true;
+    WriteSpilled();
+}
+
+// Written as it comes, in the piece's turn, or kept until then.
+void TPieceOutput::Overflow(std::string_view bytes)
+{
+    if (!holdsTurn_ && spills_) {
+        holdsTurn_ = turns_.TryTake(piece_);
+        if (holdsTurn_)
+            WriteSpilled();
+        else if (buffer_->spill.Add(bytes))
+            return;
+    }
+    TakeTurn();
+    turns_.Write(bytes);
+}
+
+void TPieceOutput::WriteSpilled()
+{
+    buffer_->spill.Pass([this](std::string_view bytes) { turns_.Write(bytes); });
+}
 
 void CutInTurns(std::size_t count, TOutputBuffer& output, const std::function<TPieceCut()>& cutPieces,
                 const std::function<void(std::size_t piece)>& cutHere)

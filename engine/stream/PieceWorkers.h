@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 namespace quorbel {
 
@@ -13,30 +14,34 @@ class TPieceOutput {
 public:
     explicit TPieceOutput(TPieceTurns& turns) : turns_(turns) {}
 
-    TOutputBuffer& Bytes() { return *bytes_; }
+    TOutputBuffer& Bytes() { return buffer_->bytes; }
     // Waits until every piece before this one is written; from then on what
     // the piece cuts is written as it comes.
-    void TakeTurn()
-    {
-        if (!holdsTurn_)
-            turns_.Take(piece_);
-        holdsTurn_ = true;
-    }
+    void TakeTurn();
+    // For a piece that takes long: output that outgrows the buffer before
+    // the turn comes waits on disk (see TPieceSpill) rather than the core.
+    void SpillUntilTurn() { spills_ = true; }
 
     // For the cores that hand out the pieces.
-    void Begin(std::size_t piece, TOutputBuffer& bytes)
+    void Begin(std::size_t piece, TPieceBuffer& buffer)
     {
         piece_ = piece;
-        bytes_ = &bytes;
+        buffer_ = &buffer;
         holdsTurn_ = false;
+        spills_ = false;
     }
     bool HoldsTurn() const { return holdsTurn_; }
+    // Takes the output that outgrew the buffer.
+    void Overflow(std::string_view bytes);
 
 private:
+    void WriteSpilled();
+
     TPieceTurns& turns_;
-    TOutputBuffer* bytes_ = nullptr;
+    TPieceBuffer* buffer_ = nullptr;
     std::size_t piece_ = 0;
     bool holdsTurn_ = false;
+    bool spills_ = false;
 };
 
 // Cuts one piece into its output. Each core makes its own, so that it may

@@ -26,7 +26,8 @@ std::optional<TFilePlan> PlanOf(const std::string& name, TTitleRow& titleRow, co
                                             : titleRow.Append(std::move(titleLine.titles), titleLine.hasRows);
     if (!titleLine.hasRows)
         return std::nullopt;
-    return TFilePlan{name, std::move(titleLine.path), titleLine.state, titleLine.hash, std::move(columns), lineEnd};
+    return TFilePlan{name,           std::move(titleLine.path), titleLine.state, titleLine.compression,
+                     titleLine.hash, std::move(columns), lineEnd};
 }
 
 std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames, TTitleRow& titleRow,

@@ -13,6 +13,7 @@ TColumnSources ReadColumnSources(const std::vector<std::string>& fileNames)
     for (std::size_t file = 0; file < fileNames.size(); ++file) {
         const TTitleLine titleLine = ReadTitleLine(fileNames[file]);
         sources.filesWithRows.push_back(titleLine.hasRows);
+        sources.compressions.push_back(titleLine.compression);
         const std::vector<std::int32_t> columns = titleRow.Append(titleLine.titles, titleLine.hasRows);
         sources.sources.resize(titleRow.ColCount() - 1);
         for (std::size_t k = 0; k < columns.size(); ++k) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/Compression.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ struct TColumnSources {
     std::vector<std::vector<TColumnSource>> sources;
     // For each file, whether it has rows: a file without fills no column.
     std::vector<bool> filesWithRows;
+    // For each file, how it is compressed.
+    std::vector<TCompression> compressions;
 };
 
 // The column sources of merging the files, from their title lines alone,

@@ -5,6 +5,8 @@
 #include "text/LineBreaks.h"
 #include "text/LineIndex.h"
 #include "text/Utf16.h"
+#include "files/RecordedTextSize.h"
+#include "files/UnpackedInput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +37,33 @@ std::optional<std::uint64_t> MemAvailable()
     return std::nullopt;
 }
 
+struct TTextSample {
+    std::vector<char> bytes;  // the start of the text
+    std::uint64_t size;       // the whole text's
+};
+
+// The start of a compressed file's text, and the size of the whole: what
+// the file records where it does, and otherwise the file's size times how
+// much text the start made of the bytes read for it (rather less than the
+// ratio, since more is read than the start takes).
+TTextSample SampleText(const std::string& fileName, TCompression compression, std::uint64_t size)
+{
+    TTextSample sample{std::vector<char>(kSample), 0};
+    try {
+        TUnpackedInput file(fileName, fileName);
+        std::size_t made = 0;
+        for (std::size_t got = 1; made < kSample && got > 0; made += got)
+            got = file.ReadSome(sample.bytes.data() + made, kSample - made);
+        sample.bytes.resize(made);
+        const std::uint64_t recorded = RecordedTextSize(fileName, compression, size);
+        sample.size = recorded >= size ? recorded : size * made / std::max<std::uint64_t>(file.FileBytesRead(), 1);
+    } catch (const EQuorbelError&) {
+        // Loading it will say so.
+        sample.bytes.clear();
+    }
+    return sample;
+}
+
 // The memory one file of `size` bytes takes once read, from the line breaks
 // in its first bytes. Read directly, not through the calls tests replace: a
 // guess must not disturb what they stage for the load itself.
@@ -46,6 +75,15 @@ std::uint64_t MemoryForFile(const std::string& fileName, std::uint64_t size)
     std::vector<char> sample(kSample + 16);
     ssize_t got = ::read(fd, sample.data(), kSample);
     ::close(fd);
+    const TCompression compression =
+        CompressionOf({sample.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0))});
+    if (compression != TCompression::kNone) {
+        TTextSample text = SampleText(fileName, compression, size);
+        got = static_cast<ssize_t>(text.bytes.size());
+        size = text.size;
+        sample = std::move(text.bytes);
+        sample.resize(sample.size() + 16);
+    }
     // A file in UTF-16 is held as its UTF-8, from half to one and a half
     // times its size: its sample, decoded, tells how large.
     if (const TUtf16Order order = Utf16Order({sample.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0))});

@@ -268,6 +268,7 @@ TColumnSources TMergedTable::Sources(std::vector<std::string>& fileNames) const
         const std::size_t file = fileNames.size();
         fileNames.push_back(segment.fileName);
         sources.filesWithRows.push_back(true);
+        sources.compressions.push_back(segment.file->Compression());
         SplitFields(segment.file->Line(segment.titleLine), titles);
         const std::span<const std::int32_t> fieldOfId = segment.fieldsById.Last();
         for (Index c = 1; c < ColCount(); ++c) {

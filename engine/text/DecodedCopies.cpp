@@ -2,6 +2,7 @@
 
 #include "files/Errors.h"
 #include "files/TemporaryFile.h"
+#include "files/UnpackedInput.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,18 +52,16 @@ TDecodedCopy TDecodedCopies::Add(const std::string& fileName, TUtf16Order order,
     if (fd < 0)
         RefuseCopy(fileName, folder, errno);
     copies_.push_back(fd);
-    TInputFile file(fileName);
-    if (file.State() != state)
+    TUnpackedInput file(fileName, fileName);
+    if (file.File().State() != state)
         throw EFileChanged(fileName);
     TUtf16Decoder decoder(order, fileName);
     const std::unique_ptr<char[]> piece(new char[kPiece]);
     const std::unique_ptr<char[]> decoded(new char[TUtf16Decoder::MostOut(kPiece)]);
-    std::uint64_t read = 0;
     for (std::size_t got; (got = file.ReadSome(piece.get(), kPiece)) > 0;) {
-        read += got;
         WriteAll(fd, decoded.get(), decoder.Decode(piece.get(), got, decoded.get()), fileName, folder);
     }
-    if (read != static_cast<std::uint64_t>(state.size) || file.StateNow() != state)
+    if (file.FileBytesRead() != static_cast<std::uint64_t>(state.size) || file.File().StateNow() != state)
         throw EFileChanged(fileName);
     decoder.Finish();
     struct stat status {};

@@ -37,8 +37,12 @@ void TLineReader::Open(const std::string& fileName, std::uint64_t offset, std::u
                        const std::string& shownName)
 {
     file_.reset();
-    file_.emplace(fileName, shownName.empty() ? fileName : shownName);
-    file_->SeekTo(offset);
+    file_.emplace(fileName, shownName.empty() ? fileName : shownName, offset);
+    Start(offset, readTo);
+}
+
+void TLineReader::Start(std::uint64_t offset, std::uint64_t readTo)
+{
     readTo_ = readTo;
     pieceSize_ = kSmallestPiece;
     begin_ = end_ = 0;
@@ -50,9 +54,11 @@ void TLineReader::Open(const std::string& fileName, std::uint64_t offset, std::u
     std::memset(buffer_.get(), 0, kCopyInSlack);
 }
 
-void TLineReader::OpenText(const std::string& fileName)
+void TLineReader::OpenText(const std::string& fileName, const std::string& shownName)
 {
-    Open(fileName, 0, 0);
+    file_.reset();
+    file_.emplace(fileName, shownName.empty() ? fileName : shownName);
+    Start(0, 0);
     learnsEncoding_ = true;
 }
 
@@ -66,7 +72,7 @@ void TLineReader::LearnEncoding()
     order_ = Utf16Order(std::string_view(Begin(), end_ - begin_));
     if (order_ == TUtf16Order::kNone)
         return;
-    decoder_.emplace(order_, file_->Name());
+    decoder_.emplace(order_, File().Name());
     raw_.assign(Begin(), End());
     begin_ = end_ = 0;
     MakeRoom(TUtf16Decoder::MostOut(raw_.size()));
@@ -112,11 +118,13 @@ void TLineReader::MakeRoom(std::size_t size)
     if (capacity_ - end_ >= size)
         return;
     const std::size_t needed = end_ + size;
-    const std::size_t fileRest = file_->Size() > done_ ? file_->Size() - done_ : 0;
+    // The text of a compressed file has no size to keep to.
+    const std::uint64_t textSize = file_->Compression() == TCompression::kNone ? Size() : UINT64_MAX / 2;
+    const std::size_t fileRest = textSize > done_ ? textSize - done_ : 0;
     const std::size_t capacity = std::max(needed, std::min(capacity_ * 2, end_ + fileRest + 1));
     auto* grown = static_cast<char*>(std::realloc(buffer_.get(), capacity + kCopyInSlack));
     if (!grown)
-        throw EOutOfMemory(file_->Name());
+        throw EOutOfMemory(File().Name());
     buffer_.release();
     buffer_.reset(grown);
     capacity_ = capacity;

@@ -2,6 +2,7 @@
 
 #include "files/InputFile.h"
 #include "text/Utf16.h"
+#include "files/UnpackedInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,10 @@ namespace quorbel {
 // a file, costs little more than that line, and grow. A line longer than the
 // buffer grows it. The buffer is kept from one file to the next.
 //
-// Opened as a text, a file that begins with a UTF-16 byte-order mark is
-// read as its UTF-8 (see TUtf16Decoder): then every place and count of
-// bytes but Size() is one of the UTF-8.
+// Opened as a text, a compressed file is read as its text (see
+// TUnpackedInput), and one whose text begins with a UTF-16 byte-order mark
+// as its UTF-8 (see TUtf16Decoder): then every place and count of bytes but
+// Size() and FileBytesRead() is one of that text.
 class TLineReader {
 public:
     TLineReader() = default;
@@ -37,7 +39,7 @@ public:
     void Open(const std::string& fileName, std::uint64_t offset, std::uint64_t readTo,
               const std::string& shownName = {});
     // Reads `fileName` from its start as a text, as above.
-    void OpenText(const std::string& fileName);
+    void OpenText(const std::string& fileName, const std::string& shownName = {});
     // How the file is encoded: kNone but for a text in UTF-16. Reads as far
     // as it takes to tell.
     TUtf16Order Encoding();
@@ -67,8 +69,12 @@ public:
 
     // How far reading has come, and the file's size when it was opened.
     std::uint64_t Done() const { return done_; }
-    std::uint64_t Size() const { return file_->Size(); }
-    const TInputFile& File() const { return *file_; }
+    std::uint64_t Size() const { return file_->File().Size(); }
+    const TInputFile& File() const { return file_->File(); }
+    // The bytes read from the file itself: compressed ones for a compressed
+    // file, counted from its start.
+    std::uint64_t FileBytesRead() const { return file_->FileBytesRead(); }
+    TCompression Compression() const { return file_->Compression(); }
 
 private:
     // Not a TByteBuffer: this buffer holds a piece or one long line, a few
@@ -79,13 +85,15 @@ private:
         void operator()(char* bytes) const { std::free(bytes); }
     };
 
+    // Starts reading, with the file opened.
+    void Start(std::uint64_t offset, std::uint64_t readTo);
     void MakeRoom(std::size_t size);
     // Once the first two bytes are read: a text in UTF-16 is decoded from
     // then on, those two bytes included.
     void LearnEncoding();
     void ReadDecoded(std::size_t size);
 
-    std::optional<TInputFile> file_;
+    std::optional<TUnpackedInput> file_;
     std::uint64_t readTo_ = 0;
     std::size_t pieceSize_ = 0;
     std::unique_ptr<char, FreeBytes> buffer_;

@@ -4,6 +4,8 @@
 #include "files/InputFile.h"
 #include "text/LineBreaks.h"
 #include "text/Utf16.h"
+#include "stream/RowCopy.h"
+#include "files/UnpackedInput.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +19,29 @@ namespace {
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 constexpr std::size_t kGrowth = std::size_t{1} << 20;
 
+// Progress by the bytes read from the file: compressed ones for a
+// compressed file, whose text has no size known beforehand.
+bool GoesOn(const TUnpackedInput& file, const TReadProgress& progress)
+{
+    const std::uint64_t read = file.FileBytesRead();
+    return !progress || progress(read, std::max<std::uint64_t>(read, file.File().Size()));
+}
+
+void ExpectWhole(const TUnpackedInput& file)
+{
+    if (file.FileBytesRead() < file.File().Size())
+        throw EFileChanged(file.File().Name());
+}
+
+// Room for the text of a compressed file, grown as it comes: a guess, from
+// its size, that logs are seldom below.
+std::size_t FirstRoom(const TUnpackedInput& file)
+{
+    constexpr std::size_t kTextPerPackedByte = 3;
+    const std::size_t size = file.File().Size();
+    return file.Compression() == TCompression::kNone ? size + 1 : std::max(size * kTextPerPackedByte, kGrowth);
+}
+
 struct TDecodedText {
     TByteBuffer bytes;
     std::uint64_t size = 0;
@@ -27,11 +52,11 @@ struct TDecodedText {
 // into `start`, decoded to UTF-8 as it arrives and cut into lines as Read
 // cuts the bytes of any other file. The decoded text takes from half to one
 // and a half times the file's size.
-TDecodedText ReadUtf16(TInputFile& file, TUtf16Order order, TByteBuffer start, std::uint64_t startSize,
+TDecodedText ReadUtf16(TUnpackedInput& file, TUtf16Order order, TByteBuffer start, std::uint64_t startSize,
                        const TReadProgress& progress)
 {
-    TUtf16Decoder decoder(order, file.Name());
-    TDecodedText text{TByteBuffer(std::max<std::size_t>(file.Size(), kGrowth)), 0, {}};
+    TUtf16Decoder decoder(order, file.File().Name());
+    TDecodedText text{TByteBuffer(std::max<std::size_t>(file.File().Size(), kGrowth)), 0, {}};
     const auto decode = [&](const char* bytes, std::size_t size) {
         const std::size_t most = TUtf16Decoder::MostOut(size);
         const std::size_t capacity = text.bytes.Capacity();
@@ -43,16 +68,14 @@ TDecodedText ReadUtf16(TInputFile& file, TUtf16Order order, TByteBuffer start, s
     decode(start.Data(), startSize);
     start = TByteBuffer();
     const std::unique_ptr<char[]> piece(new char[kReadChunk]);
-    for (std::uint64_t read = startSize;;) {
-        if (progress && !progress(read, std::max<std::uint64_t>(read, file.Size())))
+    for (;;) {
+        if (!GoesOn(file, progress))
             throw ELoadStopped();
         const std::size_t got = file.ReadSome(piece.get(), kReadChunk);
         if (got == 0) {
-            if (read < file.Size())
-                throw EFileChanged(file.Name());
+            ExpectWhole(file);
             break;
         }
-        read += got;
         decode(piece.get(), got);
     }
     decoder.Finish();
@@ -62,8 +85,8 @@ TDecodedText ReadUtf16(TInputFile& file, TUtf16Order order, TByteBuffer start, s
 
 }  // namespace
 
-TTextFile::TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index)
-    : bytes_(std::move(bytes)), size_(size), index_(std::move(index))
+TTextFile::TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index, TCompression compression)
+    : bytes_(std::move(bytes)), size_(size), index_(std::move(index)), compression_(compression)
 {
     // No line end shows past the text to what reads ahead of its end.
     std::memset(bytes_.Data() + size_, 0, kCopyInSlack);
@@ -78,8 +101,8 @@ TTextFile::TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index)
 std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName, const TReadProgress& progress)
 {
     try {
-        TInputFile file(fileName);
-        TByteBuffer bytes(file.Size() + 1);
+        TUnpackedInput file(fileName, fileName);
+        TByteBuffer bytes(FirstRoom(file));
         TLineIndex index;
         std::uint64_t size = 0;
         bool learnsEncoding = true;
@@ -88,8 +111,7 @@ std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName, co
                 bytes.Grow(bytes.Capacity() + std::max(bytes.Capacity() / 2, kGrowth));
             const std::size_t got = file.ReadSome(bytes.Data() + size, std::min(bytes.Capacity() - size, kReadChunk));
             if (got == 0) {
-                if (size < file.Size())
-                    throw EFileChanged(fileName);
+                ExpectWhole(file);
                 break;
             }
             size += got;
@@ -98,15 +120,16 @@ std::shared_ptr<const TTextFile> TTextFile::Read(const std::string& fileName, co
                 if (const TUtf16Order order = Utf16Order({bytes.Data(), 2}); order != TUtf16Order::kNone) {
                     TDecodedText text = ReadUtf16(file, order, std::move(bytes), size, progress);
                     return std::shared_ptr<const TTextFile>(
-                        new TTextFile(std::move(text.bytes), text.size, std::move(text.index)));
+                        new TTextFile(std::move(text.bytes), text.size, std::move(text.index), file.Compression()));
                 }
             }
             index.Scan(bytes.Data(), size, false);
-            if (progress && !progress(size, std::max<std::uint64_t>(size, file.Size())))
+            if (!GoesOn(file, progress))
                 throw ELoadStopped();
         }
         index.Scan(bytes.Data(), size, true);
-        return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), size, std::move(index)));
+        return std::shared_ptr<const TTextFile>(
+            new TTextFile(std::move(bytes), size, std::move(index), file.Compression()));
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(fileName);
     }

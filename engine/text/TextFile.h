@@ -4,6 +4,7 @@
 #include "text/Fields.h"
 #include "files/InputFile.h"
 #include "text/LineIndex.h"
+#include "files/Compression.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +29,16 @@ using TReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total
 // kCopyInSlack readable bytes, zeros.
 class TTextFile {
 public:
-    // Reads a regular file whole, to its end even if it grows meanwhile,
+    // Reads a regular file whole, to its end even if it grows meanwhile (a
+    // compressed one as its text, with progress by compressed bytes),
     // finding its lines as the bytes arrive. Raises EFileChanged when the
     // file ends short of its size at opening, ELoadStopped when the
     // progress says to stop, and EOutOfMemory when memory runs out.
     static std::shared_ptr<const TTextFile> Read(const std::string& fileName, const TReadProgress& progress = {});
     static std::shared_ptr<const TTextFile> FromBytes(std::string_view bytes);
 
+    // How the file read was compressed.
+    TCompression Compression() const { return compression_; }
     std::size_t LineCount() const { return index_.LineCount(); }
     std::string_view Line(std::size_t index) const { return LineAt(LineStart(index)); }
 
@@ -50,11 +54,13 @@ public:
     }
 
 private:
-    TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index);
+    TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index,
+              TCompression compression = TCompression::kNone);
 
     TByteBuffer bytes_;
     std::uint64_t size_;
     TLineIndex index_;
+    TCompression compression_;
 };
 
 }  // namespace quorbel

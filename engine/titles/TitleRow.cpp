@@ -28,7 +28,7 @@ TTitleLine ReadTitleLine(const std::string& fileName, TDecodedCopies* copies)
         if (!reader.NextLine(titleLine) || OnlyAByteOrderMark(titleLine, reader.Offset() > titleLine.size()))
             throw EListError(0, fileName);
         TTitleLine read{NormaliseTitles(TitleFields(titleLine, fileName), fileName), false, std::move(path), state,
-                        std::hash<std::string_view>()(titleLine)};
+                        std::hash<std::string_view>()(titleLine), reader.Compression()};
         read.hasRows = reader.HasMore();
         // Decoded to its end, a file in UTF-16 fails where the merge fails.
         if (!copies && reader.Encoding() != TUtf16Order::kNone) {

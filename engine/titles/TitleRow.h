@@ -5,6 +5,8 @@
 #include "titles/GivenColumns.h"
 #include "files/InputFile.h"
 #include "files/OutputFile.h"
+#include "files/Compression.h"
+#include "table/FileBlock.h"
 
 #include <cstdint>
 #include <span>
@@ -27,6 +29,8 @@ struct TTitleLine {
     TFileState state;
     // The title line by its hash: it may be gigabytes long.
     std::size_t hash;
+    // How the file at `path` is compressed.
+    TCompression compression;
 };
 
 // Reads the title line of a file and whether a row follows. A file without

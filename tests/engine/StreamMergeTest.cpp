@@ -1,5 +1,6 @@
 #include "files/Errors.h"
 #include "titles/GivenColumns.h"
+#include "CompressedText.h"
 #include "LiteralMerge.h"
 #include "MergeOutput.h"
 #include "LoadFiles.h"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -468,6 +470,75 @@ TEST_F(MergePaths, AgreeWithTheRulesFollowedStepByStep)
         const std::string expected = TLiteralMerge().Merge(texts);
         ASSERT_EQ(ThroughTheTable(names), expected) << testing::PrintToString(texts);
         ASSERT_EQ(Streaming(names), expected) << testing::PrintToString(texts);
+    }
+}
+
+// Each file compressed at random, or not, under its own name.
+std::vector<std::string> CompressedAtRandom(const std::vector<std::string>& texts, std::mt19937& random)
+{
+    std::vector<std::string> files;
+    for (const std::string& text : texts) {
+        const unsigned format = random() % 5;
+        files.push_back(format == 4 ? text : Compressed(text, static_cast<TFormat>(format)));
+    }
+    return files;
+}
+
+TEST_F(MergePaths, CompressedFilesFollowTheRules)
+{
+    std::mt19937 random(13);
+    for (int round = 0; round < 150; ++round) {
+        const std::vector<std::string> texts = FilesOfCopiedTitles(random);
+        const std::vector<std::string> names = Files(CompressedAtRandom(texts, random));
+        const std::string expected = TLiteralMerge().Merge(texts);
+        ASSERT_EQ(ThroughTheTable(names), expected) << testing::PrintToString(texts);
+        ASSERT_EQ(Streaming(names), expected) << testing::PrintToString(texts);
+    }
+}
+
+// Compressed files whose rows outgrow a core's buffer: the output of one
+// cut while the file before it is waits on disk for its turn, or, where
+// $TMPDIR takes no file, the core waits.
+TEST_F(MergePaths, CompressedFilesLargerThanABuffer)
+{
+    std::mt19937 random(19);
+    std::vector<std::string> files;
+    for (int f = 0; f < 4; ++f) {
+        std::string text = f % 2 ? "X\tY\n" : "Y\tX\n";
+        while (text.size() < 1500000)
+            text += std::to_string(random()) + "\t" + std::to_string(random() % 1000) + "\n";
+        files.push_back(Compressed(text, f % 2 ? TFormat::kGzip : TFormat::kZstd));
+    }
+    const std::vector<std::string> names = Files(files);
+    const std::string expected = ThroughTheTable(names);
+    EXPECT_EQ(Streaming(names), expected);
+    const char* const folderBefore = std::getenv("TMPDIR");
+    const std::string kept = folderBefore ? folderBefore : "";
+    setenv("TMPDIR", folder.Path("missing").c_str(), 1);
+    EXPECT_EQ(Streaming(names), expected);
+    if (folderBefore)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+// Compressed files of megabytes, many of them, so that several cores cut
+// them at once and the output of each waits for the file before it.
+TEST_F(MergePaths, AgreeOnLargeCompressedFiles)
+{
+    std::mt19937 random(17);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::string> texts;
+        for (int f = 0; f < 6; ++f) {
+            std::string text = f % 2 ? "X\tY\n" : "Y\tz\tX\n";
+            while (text.size() < 3000000)
+                text += std::to_string(random()) + "\t" + std::to_string(random() % 1000) + "\n";
+            texts.push_back(text);
+        }
+        const std::vector<std::string> names = Files(CompressedAtRandom(texts, random));
+        const std::string expected = TLiteralMerge().Merge(texts);
+        ASSERT_EQ(ThroughTheTable(names), expected);
+        ASSERT_EQ(Streaming(names), expected);
     }
 }
 

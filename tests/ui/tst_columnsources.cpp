@@ -1,5 +1,6 @@
 #include "messages/NearMatchWarnings.h"
 #include "windows/ColumnSourcesWindow.h"
+#include "CompressedText.h"
 #include "HeaderMouse.h"
 #include "WindowFixture.h"
 
@@ -25,7 +26,9 @@ void ColumnSourcesTest::showsWhichFileFilledWhichColumnAndNearMatches()
     Start();
     const QString one = WriteFile("one.txt", "Temp\tSal \tSTRASSE\r\n1\t2\t3\r\n");
     Load({one});
-    const QString two = WriteFile("two.txt", "temp\tSal\tStra\xC3\x9F" "e\r\n4\t5\t6\r\n");
+    // Compressed, which its name beside it says.
+    const std::string packed = Compressed("temp\tSal\tStra\xC3\x9F" "e\r\n4\t5\t6\r\n", TFormat::kGzip);
+    const QString two = WriteFile("two.txt", QByteArray(packed.data(), static_cast<qsizetype>(packed.size())));
     Load({two});
     DragSection(*Grid()->horizontalHeader(), 0, 4);
     Trigger("acColumnSources");
@@ -34,7 +37,8 @@ void ColumnSourcesTest::showsWhichFileFilledWhichColumnAndNearMatches()
     const QAbstractItemModel* grid = window->findChild<QTableView*>(QStringLiteral("sgColumnSources"))->model();
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->headerData(0, Qt::Vertical).toString(), QStringLiteral("one.txt"));
-    QCOMPARE(grid->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString(), two);
+    QCOMPARE(grid->headerData(1, Qt::Vertical).toString(), QStringLiteral("two.txt (gzip)"));
+    QCOMPARE(grid->headerData(1, Qt::Vertical, Qt::ToolTipRole).toString(), two + " (gzip)");
     QStringList titles;
     QStringList marks;
     for (int column = 0; column < grid->columnCount(); ++column) {

@@ -83,13 +83,18 @@ void FileDialogsTest::setsUpFileDialogs()
     Start();
     const auto* open = window_->findChild<QFileDialog*>(QStringLiteral("dlgOpenCasys"));
     QVERIFY(open);
-    QCOMPARE(open->nameFilters(), QStringList{QStringLiteral("Text files (*.txt)")});
+    QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("Text files (*.txt)"),
+                                                QStringLiteral("Compressed text files (*.gz *.zst *.xz *.bz2)"),
+                                                QStringLiteral("All files (*)")}));
     QCOMPARE(open->fileMode(), QFileDialog::ExistingFiles);
     QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
     const auto* save = window_->findChild<QFileDialog*>(QStringLiteral("dlgSaveCasys"));
     QVERIFY(save);
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(save->defaultSuffix().isEmpty());
+    QCOMPARE(save->nameFilters(), (QStringList{QStringLiteral("All files (*)"),
+                                                QStringLiteral("Tab-separated, gzip (*.gz)"),
+                                                QStringLiteral("Tab-separated, zstd (*.zst)")}));
     QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
     QVERIFY(open->testOption(QFileDialog::DontUseNativeDialog));
     QVERIFY(save->testOption(QFileDialog::DontUseNativeDialog));

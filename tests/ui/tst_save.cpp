@@ -1,4 +1,5 @@
 #include "files/Errors.h"
+#include "CompressedText.h"
 #include "FailingCalls.h"
 #include "WindowFixture.h"
 
@@ -30,6 +31,7 @@ private slots:
     void savesIntoFifoOrDeviceAfterYes();
     void keepsOldFileWhenSaveFails_data();
     void keepsOldFileWhenSaveFails();
+    void loadsAndSavesCompressedFiles();
 
 private:
     QString StartWithTableAndOldFile();
@@ -171,4 +173,36 @@ void SaveTest::keepsOldFileWhenSaveFails()
 }
 
 QTEST_MAIN(SaveTest)
+// Compressed files load as their text; the name typed chooses how the
+// result is compressed; a damaged file is refused in a box, naming it.
+void SaveTest::loadsAndSavesCompressedFiles()
+{
+    Start();
+    const auto packed = [](std::string_view text, TFormat format) {
+        const std::string bytes = Compressed(text, format);
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    };
+    Load({WriteFile("a.txt.gz", packed("A\tB\n1\t2\n", TFormat::kGzip)),
+          WriteFile("b.txt", packed("b\tC\n3\t4\n", TFormat::kZstd))});
+    QVERIFY(dialogs_->boxes.empty());
+    // The load reads the last name first.
+    const std::string merged = "B\tC\tA\r\n3\t4\t\r\n2\t\t1\r\n";
+    for (const QString name : {QStringLiteral("result.gz"), QStringLiteral("result.zst")}) {
+        dialogs_->files.push_back({folder_->filePath(name)});
+        Trigger("acSaveVeri");
+        QVERIFY(dialogs_->boxes.empty());
+        const QByteArray saved = ReadFile(folder_->filePath(name));
+        QCOMPARE(QByteArray::fromStdString(Decompressed({saved.data(), static_cast<std::size_t>(saved.size())})),
+                 QByteArray::fromStdString(merged));
+    }
+    std::string cut = Compressed("D\n1\n", TFormat::kXz);
+    cut.pop_back();
+    Load({WriteFile("cut.xz", QByteArray(cut.data(), static_cast<qsizetype>(cut.size())))});
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.front().icon, QMessageBox::Critical);
+    QVERIFY2(dialogs_->boxes.front().text.startsWith(
+                 QStringLiteral("File %1: the xz data is damaged (").arg(folder_->filePath("cut.xz"))),
+             qPrintable(dialogs_->boxes.front().text));
+}
+
 #include "tst_save.moc"

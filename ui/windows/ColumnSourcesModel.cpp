@@ -56,6 +56,11 @@ QVariant TColumnSourcesModel::headerData(int section, Qt::Orientation orientatio
         return {};
     if (orientation == Qt::Horizontal)
         return TextOfBytes(sources_.titles[static_cast<std::size_t>(section)]);
-    const QString path = LegibleText(fileNames_[static_cast<std::size_t>(section)]);
-    return role == Qt::ToolTipRole ? path : QFileInfo(path).fileName();
+    const auto file = static_cast<std::size_t>(section);
+    const QString path = LegibleText(fileNames_[file]);
+    const QString name = role == Qt::ToolTipRole ? path : QFileInfo(path).fileName();
+    const std::string_view compression = quorbel::CompressionName(sources_.compressions[file]);
+    if (compression.empty())
+        return name;
+    return tr("%1 (%2)").arg(name, QString::fromLatin1(compression.data(), static_cast<qsizetype>(compression.size())));
 }

@@ -429,7 +429,9 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgOpenCasys->setObjectName(QStringLiteral("dlgOpenCasys"));
     dlgOpenCasys->setAcceptMode(QFileDialog::AcceptOpen);
     dlgOpenCasys->setFileMode(QFileDialog::ExistingFiles);
-    dlgOpenCasys->setNameFilter(tr("Text files (*.txt)"));
+    // Compressed exports are read as their text, whatever their name.
+    dlgOpenCasys->setNameFilters({tr("Text files (*.txt)"), tr("Compressed text files (*.gz *.zst *.xz *.bz2)"),
+                                  tr("All files (*)")});
     dlgOpenCasys->setOption(QFileDialog::HideNameFilterDetails);
     dlgOpenCasys->setSizeGripEnabled(true);
     // Qt's own dialogs, so that the keyboard works alike on every desktop.
@@ -440,6 +442,9 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgSaveCasys->setAcceptMode(QFileDialog::AcceptSave);
     dlgSaveCasys->setFileMode(QFileDialog::AnyFile);
     dlgSaveCasys->setOption(QFileDialog::DontConfirmOverwrite);
+    // The name typed chooses the compression; these only show the files.
+    dlgSaveCasys->setNameFilters({tr("All files (*)"), tr("Tab-separated, gzip (*.gz)"),
+                                  tr("Tab-separated, zstd (*.zst)")});
     dlgSaveCasys->setOption(QFileDialog::DontUseNativeDialog);
     CloseCompletionWithDialog(*dlgSaveCasys);
 }
