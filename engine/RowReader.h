@@ -29,6 +29,11 @@ public:
     // Every cell of row r, columns 0 to ColCount - 1; none outside the table.
     std::span<const std::string_view> Cells(Index r);
 
+    // The cells of row r from column 1 on, as Cells gives them.
+    std::span<const std::string_view> DataCells(Index r);
+    // The cell (c, r); empty outside the table.
+    std::string_view Cell(Index r, Index c);
+
     // The line that data row r was loaded from, where every column from 1 on
     // shows one of its fields or nothing: no edit, and no label column moved
     // in among the data. Nothing for other rows.
@@ -76,12 +81,13 @@ private:
     }
     void ForgetLayout();
     void GatherColumns(std::size_t segment);
-    void AddRowRuns(Index first, const TRowRuns::TRun& run, const std::vector<std::uint64_t>& editedRows,
+    void AddRowRuns(Index first, const TRowOrder::TRun& run, const std::vector<std::uint64_t>& editedRows,
                     std::vector<TRowRun>& runs);
 
     const TMergedTable& table_;
     std::vector<std::string_view> cells_;
     std::vector<std::string_view> fields_;
+    std::vector<std::string_view> dataCells_;
     std::vector<std::int32_t> fieldOfId_;
     std::string label_;
     std::string_view line_;

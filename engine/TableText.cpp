@@ -1,6 +1,7 @@
 #include "TableText.h"
 
 #include "Errors.h"
+#include "MappedRow.h"
 #include "PieceWorkers.h"
 #include "RowCopier.h"
 #include "RowReader.h"
@@ -70,6 +71,7 @@ private:
     static void AddRowsOneByOne(Index first, Index end, std::vector<TTablePiece>& pieces);
     void CutPiece(const TTablePiece& piece, TCut& cut, TOutputBuffer& output) const;
     void WriteRow(Index r, TCut& cut, TOutputBuffer& output) const;
+    bool WriteLine(Index r, TCut& cut, TOutputBuffer& output) const;
 
     const TMergedTable& table_;
     const TTableArea area_;
@@ -159,6 +161,20 @@ void TAreaWriter::CutPiece(const TTablePiece& piece, TCut& cut, TOutputBuffer& o
     cut.copier->Copy(piece.lines, output);
 }
 
+// The rows of a sorted table come one by one; those that show their loaded
+// line are still copied from it, not read cell by cell.
+bool TAreaWriter::WriteLine(Index r, TCut& cut, TOutputBuffer& output) const
+{
+    if (r == 0 || area_.left != 1 || area_.right != table_.ColCount() - 1)
+        return false;
+    const std::optional<std::string_view> line = cut.rows.Line(r);
+    if (!line || (form_.inUtf8 && !IsUtf8(*line)))
+        return false;
+    const TRowReader::TLineFields fields = cut.rows.LineFields();
+    WriteMappedRow(*line, fields.fields, fields.fieldOfColumn, output, form_.lineEnd);
+    return true;
+}
+
 void TAreaWriter::WriteRow(Index r, TCut& cut, TOutputBuffer& output) const
 {
     const std::span<const std::string_view> cells = cut.rows.Cells(r);
@@ -167,6 +183,8 @@ void TAreaWriter::WriteRow(Index r, TCut& cut, TOutputBuffer& output) const
         return WriteTitleLine(cells.subspan(from, static_cast<std::size_t>(area_.right + 1) - from), output,
                               form_.lineEnd);
     }
+    if (WriteLine(r, cut, output))
+        return;
     // Columns past the table's stay empty.
     const Index width = std::ssize(cells);
     for (Index c = area_.left; c <= area_.right; ++c) {

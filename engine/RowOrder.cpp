@@ -1,0 +1,103 @@
+#include "RowOrder.h"
+
+#include "Errors.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quorbel {
+
+void TRowOrder::ForRuns(std::uint64_t first, std::uint64_t count, const std::function<void(const TRun&)>& each) const
+{
+    const std::uint64_t end = std::min(first + count, Count());
+    if (!picked_) {
+        if (first < end)
+            for (const TRun& run : runs_.Runs(first, end - first))
+                each(run);
+        return;
+    }
+    const std::vector<std::uint32_t>& places = *picked_;
+    for (std::uint64_t row = first; row < end;) {
+        std::uint64_t next = row + 1;
+        while (next < end && places[next] == places[next - 1] + 1)
+            ++next;
+        if (next == row + 1) {
+            const TRow single = runs_.At(places[row]);
+            each({single.segment, single.line, 1});
+        } else {
+            for (const TRun& run : runs_.Runs(places[row], next - row))
+                each(run);
+        }
+        row = next;
+    }
+}
+
+void TRowOrder::Append(std::size_t segment, std::uint64_t count)
+{
+    const std::uint64_t start = runs_.Count();
+    if (picked_) {
+        CheckCountable(start + count);
+        picked_->resize(picked_->size() + count);
+        std::iota(picked_->end() - static_cast<std::ptrdiff_t>(count), picked_->end(),
+                  static_cast<std::uint32_t>(start));
+    }
+    runs_.Append(segment, count);
+}
+
+// The rows dropped from a picked order stay among the runs, unseen, so that
+// the places of the others hold.
+void TRowOrder::Truncate(std::uint64_t count)
+{
+    if (picked_)
+        picked_->resize(std::min<std::uint64_t>(count, picked_->size()));
+    else
+        runs_.Truncate(count);
+}
+
+void TRowOrder::Erase(std::uint64_t first, std::uint64_t count)
+{
+    if (!picked_)
+        return runs_.Erase(first, count);
+    const auto begin = picked_->begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(first, Count()));
+    picked_->erase(begin, begin + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(count, picked_->end() - begin)));
+}
+
+void TRowOrder::Move(std::uint64_t from, std::uint64_t to)
+{
+    if (!picked_)
+        return runs_.Move(from, to);
+    const auto begin = picked_->begin();
+    if (from < to)
+        std::rotate(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(from + 1),
+                    begin + static_cast<std::ptrdiff_t>(to + 1));
+    else
+        std::rotate(begin + static_cast<std::ptrdiff_t>(to), begin + static_cast<std::ptrdiff_t>(from),
+                    begin + static_cast<std::ptrdiff_t>(from + 1));
+}
+
+void TRowOrder::Clear()
+{
+    runs_.Clear();
+    picked_.reset();
+}
+
+// Places among this order become places among the runs where they stand.
+TRowOrder TRowOrder::Picked(std::vector<std::uint32_t> rows) const
+{
+    CheckCountable(runs_.Count());
+    TRowOrder order;
+    order.runs_ = runs_;
+    if (picked_)
+        for (std::uint32_t& row : rows)
+            row = (*picked_)[row];
+    order.picked_ = std::move(rows);
+    return order;
+}
+
+void TRowOrder::CheckCountable(std::uint64_t rows)
+{
+    if (rows > std::uint64_t{UINT32_MAX} + 1)
+        throw EQuorbelError("The table has more rows than can be put in another order: at most 4,294,967,296.");
+}
+
+}  // namespace quorbel
