@@ -111,3 +111,19 @@ void TMoveColumnCommand::Move(Index from, Index to)
 {
     document_.MoveColumnNow(from, to);
 }
+
+TRowOrderCommand::TRowOrderCommand(TTableDocument& document, quorbel::TRowOrder order, const QString& text)
+    : document_(document), order_(std::move(order))
+{
+    setText(text);
+}
+
+void TRowOrderCommand::redo()
+{
+    document_.SwapRowOrder(order_);
+}
+
+void TRowOrderCommand::undo()
+{
+    document_.SwapRowOrder(order_);
+}

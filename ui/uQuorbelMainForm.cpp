@@ -177,6 +177,8 @@ void TfrmQuorbelMainForm::CreateActions()
                      &TfrmQuorbelMainForm::acTerminateProgramExecute, QKeySequence(Qt::CTRL | Qt::Key_Q));
     acColumnSources = CreateAction(*list, "acColumnSources", tr("Column sources"), QString(),
                                    &TfrmQuorbelMainForm::acColumnSourcesExecute);
+    // Before the edit actions, which enable them too.
+    CreateRowActions(*list);
     CreateEditActions(*list);
     for (QAction* action : {acLoadVeri, acSaveVeri, acTerminateProgram})
         addAction(action);
@@ -206,6 +208,18 @@ void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
         addAction(action);
 }
 
+void TfrmQuorbelMainForm::CreateRowActions(QObject& list)
+{
+    acDeleteRows = CreateAction(list, "acDeleteRows", tr("Delete rows"), QString(),
+                                &TfrmQuorbelMainForm::acDeleteRowsExecute);
+    acSortAscending = CreateAction(list, "acSortAscending", tr("Sort ascending"), QString(),
+                                   &TfrmQuorbelMainForm::acSortAscendingExecute);
+    acSortDescending = CreateAction(list, "acSortDescending", tr("Sort descending"), QString(),
+                                    &TfrmQuorbelMainForm::acSortDescendingExecute);
+    acRemoveDuplicates = CreateAction(list, "acRemoveDuplicates", tr("Remove duplicate rows"), QString(),
+                                      &TfrmQuorbelMainForm::acRemoveDuplicatesExecute);
+}
+
 QAction* TfrmQuorbelMainForm::CreateAction(QObject& list, const char* name, const QString& caption,
                                            const QString& image, THandler handler, const QKeySequence& key)
 {
@@ -227,7 +241,8 @@ void TfrmQuorbelMainForm::EnableChanges()
     const bool free = !document_.Working();
     acUndo->setEnabled(free && document_.UndoStack().canUndo());
     acRedo->setEnabled(free && document_.UndoStack().canRedo());
-    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete})
+    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete, acDeleteRows, acSortAscending,
+                            acSortDescending, acRemoveDuplicates})
         action->setEnabled(free);
 }
 // The menu entries carry captions of their own; each triggers its action.
@@ -250,11 +265,16 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*edit, tr("&Copy"), acCopy);
     AddMenuEntry(*edit, tr("&Paste"), acPaste);
     AddMenuEntry(*edit, tr("&Delete"), acDelete);
+    AddMenuEntry(*edit, tr("Delete ro&ws"), acDeleteRows);
     edit->addSeparator();
     AddMenuEntry(*edit, tr("&Find\u2026"), acFind);
     QMenu* data = bar->addMenu(tr("&Data"));
     AddMenuEntry(*data, tr("&Clear data table"), acClearDataTable);
     AddMenuEntry(*data, tr("Column &sources\u2026"), acColumnSources);
+    data->addSeparator();
+    AddMenuEntry(*data, tr("Sort &ascending"), acSortAscending);
+    AddMenuEntry(*data, tr("Sort &descending"), acSortDescending);
+    AddMenuEntry(*data, tr("Remove d&uplicate rows"), acRemoveDuplicates);
     QMenu* help = bar->addMenu(tr("?"));
     AddMenuEntry(*help, tr("&About"), acAboutScreen);
 }
@@ -314,6 +334,7 @@ void TfrmQuorbelMainForm::DescribeGrid()
     sgMergedSummary->verticalHeader()->setAccessibleName(tr("Row labels"));
     connect(sgMergedSummary, &TMergedTableView::currentCellChanged, this, &TfrmQuorbelMainForm::ShowCurrentSource);
     connect(&document_, &TTableDocument::rowMoved, this, &TfrmQuorbelMainForm::ShowCurrentSource);
+    connect(&document_, &TTableDocument::rowsReordered, this, &TfrmQuorbelMainForm::ShowCurrentSource);
 }
 
 void TfrmQuorbelMainForm::ShowCurrentSource()
@@ -456,7 +477,12 @@ void TfrmQuorbelMainForm::ConnectDocument()
         RegainFocus();
     });
     connect(&document_, &TTableDocument::stopped, this,
-            [this] { statusBar()->showMessage(tr("Copying stopped; the clipboard is unchanged."), 10000); });
+            [this] { statusBar()->showMessage(document_.StoppedText(), 10000); });
+    connect(&document_, &TTableDocument::duplicatesRemoved, this, [this](std::uint64_t count) {
+        statusBar()->showMessage(count == 0 ? tr("No row equals an earlier one.")
+                                            : tr("%1 duplicate row(s) removed.").arg(NumberText(count)),
+                                 10000);
+    });
     connect(&document_, &TTableDocument::saved, this, &TfrmQuorbelMainForm::Saved);
     connect(&document_, &TTableDocument::copied, this, &TfrmQuorbelMainForm::Copied);
 }
@@ -758,6 +784,43 @@ void TfrmQuorbelMainForm::acDeleteExecute()
 {
     sgMergedSummary->FinishEditing();
     document_.Delete(SelectedCells());
+}
+
+bool TfrmQuorbelMainForm::RowOrderRefused()
+{
+    sgMergedSummary->FinishEditing();
+    const std::optional<QString> refused = document_.OrderRefused();
+    if (refused)
+        statusBar()->showMessage(*refused, 10000);
+    return refused.has_value();
+}
+
+// The rows the selection reaches go whole, however few of their cells it
+// covers.
+void TfrmQuorbelMainForm::acDeleteRowsExecute()
+{
+    if (RowOrderRefused())
+        return;
+    const TCellRectangle area = SelectedCells();
+    document_.DeleteRows(area.top, area.bottom);
+}
+
+void TfrmQuorbelMainForm::acSortAscendingExecute()
+{
+    if (!RowOrderRefused())
+        document_.Sort(sgMergedSummary->CurrentCell().column + document_.Table().FixedCols(), false);
+}
+
+void TfrmQuorbelMainForm::acSortDescendingExecute()
+{
+    if (!RowOrderRefused())
+        document_.Sort(sgMergedSummary->CurrentCell().column + document_.Table().FixedCols(), true);
+}
+
+void TfrmQuorbelMainForm::acRemoveDuplicatesExecute()
+{
+    if (!RowOrderRefused())
+        document_.RemoveDuplicates();
 }
 
 // Yes only for "&Ja": "&Nein", Esc and the title bar's close button all

@@ -80,6 +80,12 @@ private:
     void acDeleteExecute();
     void acFindExecute();
     void acColumnSourcesExecute();
+    void acDeleteRowsExecute();
+    void acSortAscendingExecute();
+    void acSortDescendingExecute();
+    void acRemoveDuplicatesExecute();
+    void CreateRowActions(QObject& list);
+    bool RowOrderRefused();
     void CreateFind();
     void Find(bool forward);
     void StopFind(const QString& message);
@@ -117,6 +123,10 @@ private:
     QAction* acDelete = nullptr;
     QAction* acFind = nullptr;
     QAction* acColumnSources = nullptr;
+    QAction* acDeleteRows = nullptr;
+    QAction* acSortAscending = nullptr;
+    QAction* acSortDescending = nullptr;
+    QAction* acRemoveDuplicates = nullptr;
     TFindBar* findBar_ = nullptr;
     TCellSearch* search_ = nullptr;
     QShortcut* escapeStopsFind_ = nullptr;
