@@ -202,29 +202,19 @@ void TMergedTable::EmptyCells(Index left, Index top, Index right, Index bottom)
     emptyings_.push_back(std::move(emptying));
 }
 
-// The rows' identities in their order and apart, as an emptied area keeps
-// them: a sorted table gives one span a row, and neighbours join again.
+// A sorted table's rows come as runs of their loaded order: a list of a
+// span per row would take longer to sort than the rows took to sort.
 std::vector<TEmptiedAreas::TRowSpan> TMergedTable::RowSpans(Index first, Index last) const
 {
     std::vector<TEmptiedAreas::TRowSpan> spans;
     if (first > last)
         return spans;
-    rows_.ForRuns(static_cast<std::uint64_t>(first - 1), static_cast<std::uint64_t>(last - first + 1),
-                  [&spans](const TRowOrder::TRun& run) {
-                      const std::uint64_t key = TRowRef(run.segment, run.firstLine).Key();
-                      spans.push_back({key, key + run.count});
-                  });
-    if (rows_.Loaded())
-        return spans;
-    std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<TEmptiedAreas::TRowSpan> joined;
-    for (const TEmptiedAreas::TRowSpan& span : spans) {
-        if (!joined.empty() && joined.back().end == span.first)
-            joined.back().end = span.end;
-        else
-            joined.push_back(span);
-    }
-    return joined;
+    rows_.ForLoadedRuns(static_cast<std::uint64_t>(first - 1), static_cast<std::uint64_t>(last - first + 1),
+                        [&spans](const TRowOrder::TRun& run) {
+                            const std::uint64_t key = TRowRef(run.segment, run.firstLine).Key();
+                            spans.push_back({key, key + run.count});
+                        });
+    return spans;
 }
 
 void TMergedTable::UndoEmptyCells()

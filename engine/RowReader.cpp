@@ -15,14 +15,14 @@ constexpr std::uint64_t kLinesWorthARun = 16;
 std::span<const std::string_view> TRowReader::Cells(Index r)
 {
     cells_.clear();
-    if (r < 0 || r >= table_.RowCount())
+    if (r < 0 || r >= RowCount())
         return {};
     if (r == 0) {
         for (const TMergedTable::ColumnId column : table_.columns_)
             cells_.push_back(table_.titles_[column]);
         return cells_;
     }
-    const TMergedTable::TRowRef row = table_.Row(r);
+    const TMergedTable::TRowRef row = Row(r);
     const TMergedTable::TSegment& segment = table_.segments_[row.Segment()];
     fields_.clear();
     if (segment.file)
@@ -75,12 +75,20 @@ std::string_view TRowReader::Cell(Index r, Index c)
     return c >= 0 && c < std::ssize(cells) ? cells[static_cast<std::size_t>(c)] : std::string_view{};
 }
 
+std::string_view TRowReader::FileName(Index r) const
+{
+    if (r < 1 || r >= RowCount())
+        return {};
+    const TMergedTable::TSegment& segment = table_.segments_[Row(r).Segment()];
+    return segment.file ? std::string_view(segment.fileName) : std::string_view();
+}
+
 std::optional<std::string_view> TRowReader::Line(Index r)
 {
-    if (r < 1 || r >= table_.RowCount())
+    if (r < 1 || r >= RowCount())
         return std::nullopt;
     FollowLayout();
-    const TMergedTable::TRowRef row = table_.Row(r);
+    const TMergedTable::TRowRef row = Row(r);
     const TMergedTable::TSegment& segment = table_.segments_[row.Segment()];
     if (!segment.file || labelsAmongData_ ||
         (!table_.editedRows_.empty() && table_.editedRows_.count(row.Key()) != 0) ||
@@ -126,10 +134,10 @@ std::vector<TRowReader::TRowRun> TRowReader::RowRuns(Index first, Index end)
     std::sort(editedRows.begin(), editedRows.end());
     std::vector<TRowRun> runs;
     first = std::max<Index>(first, 1);
-    end = std::min(end, table_.RowCount());
+    end = std::min(end, RowCount());
     if (first >= end)
         return runs;
-    table_.rows_.ForRuns(static_cast<std::uint64_t>(first - 1), static_cast<std::uint64_t>(end - first),
+    order_.ForRuns(static_cast<std::uint64_t>(first - 1), static_cast<std::uint64_t>(end - first),
                          [&](const TRowOrder::TRun& run) {
                              AddRowRuns(first, run, editedRows, runs);
                              first += static_cast<Index>(run.count);
@@ -155,7 +163,7 @@ void TRowReader::AddRowRuns(Index first, const TRowOrder::TRun& run, const std::
         else
             runs.push_back({begin, begin + static_cast<Index>(to - from), nullptr, 0, nullptr});
     };
-    const bool shortRun = !table_.rows_.Loaded() && run.count < kLinesWorthARun;
+    const bool shortRun = !order_.Loaded() && run.count < kLinesWorthARun;
     if (shortRun || !segment.file || labelsAmongData_ || table_.emptied_.HasRowIn(firstKey, endKey))
         return oneByOne(firstKey, endKey);
     const TColumnFields* fields = &ColumnsOfSegment(run.segment);

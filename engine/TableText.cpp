@@ -48,7 +48,8 @@ std::size_t FieldsShown(const TColumnFields& fields)
 class TAreaWriter {
 public:
     TAreaWriter(const TMergedTable& table, const TTableArea& area, const TTextForm& form)
-        : table_(table), area_(area), form_(form), rows_(table)
+        : table_(table), area_(area), form_(form),
+          order_(form.everyRow ? table.RowOrder().Every() : table.RowOrder()), rows_(table, order_)
     {
     }
 
@@ -57,7 +58,7 @@ public:
 private:
     // What one core keeps from piece to piece.
     struct TCut {
-        explicit TCut(const TMergedTable& table) : rows(table) {}
+        TCut(const TMergedTable& table, const TRowOrder& order) : rows(table, order) {}
 
         TRowReader rows;
         std::unique_ptr<TRowCopier> copier;
@@ -76,6 +77,7 @@ private:
     const TMergedTable& table_;
     const TTableArea area_;
     const TTextForm form_;
+    const TRowOrder& order_;
     TRowReader rows_;
     // By the columns of a block from column 1 on, those of the area.
     std::map<const TColumnFields*, TColumnFields> areaFields_;
@@ -213,7 +215,7 @@ void TAreaWriter::Write(TOutputBuffer& output, const TWriteProgress& progress)
     std::uint64_t rowsCut = 0;
     bool stopped = false;
     const auto cutPieces = [&] {
-        return [&, cut = std::make_shared<TCut>(table_)](std::size_t index, TPieceOutput& piece) {
+        return [&, cut = std::make_shared<TCut>(table_, order_)](std::size_t index, TPieceOutput& piece) {
             const TTablePiece& rows = pieces[index];
             CutPiece(rows, *cut, piece.Bytes());
             if (!progress)

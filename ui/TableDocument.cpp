@@ -148,12 +148,14 @@ void TTableDocument::DeleteRows(Index top, Index bottom)
 }
 
 // An order undone would drop the rows appended after it was made.
-std::optional<QString> TTableDocument::OrderRefused() const
+std::optional<QString> TTableDocument::OrderRefused(bool whileFiltering) const
 {
     if (std::optional<QString> refused = ChangeRefused())
         return refused;
     if (Loading())
         return tr("Rows cannot be sorted or removed while files load; Esc stops the load.");
+    if (!whileFiltering && table_.RowOrder().Filtering())
+        return tr("Rows are sorted and their duplicates removed with every row shown: Data > Filter, Show all.");
     return std::nullopt;
 }
 
@@ -341,6 +343,7 @@ QString TTableDocument::WorkName() const
     case TWorkKind::Copying: return tr("Copying");
     case TWorkKind::Sorting: return tr("Sorting");
     case TWorkKind::RemovingDuplicates: return tr("Removing duplicate rows");
+    case TWorkKind::Filtering: return tr("Filtering");
     }
     return {};
 }
@@ -399,7 +402,7 @@ void TTableDocument::Sort(Index c, bool descending)
 {
     Reorder(TWorkKind::Sorting,
             [this, c, descending](const quorbel::TWorkProgress& progress) {
-                return quorbel::SortedRows(table_, c, descending, quorbel::TextCollationKey, progress);
+                return Picked(quorbel::SortedRows(table_, c, descending, quorbel::TextCollationKey, progress));
             },
             descending ? tr("Sort descending") : tr("Sort ascending"));
 }
@@ -407,26 +410,47 @@ void TTableDocument::Sort(Index c, bool descending)
 void TTableDocument::RemoveDuplicates()
 {
     Reorder(TWorkKind::RemovingDuplicates,
-            [this](const quorbel::TWorkProgress& progress) { return quorbel::RowsWithoutDuplicates(table_, progress); },
+            [this](const quorbel::TWorkProgress& progress) {
+                return Picked(quorbel::RowsWithoutDuplicates(table_, progress));
+            },
             tr("Remove duplicate rows"), [this](std::uint64_t gone) { emit duplicatesRemoved(gone); });
 }
 
+void TTableDocument::Filter(TRowFilter filter)
+{
+    Reorder(TWorkKind::Filtering,
+            [this, filter = std::move(filter)](const quorbel::TWorkProgress& progress) {
+                return table_.RowOrder().ShowingOnly(RowsShown(table_, filter, progress));
+            },
+            tr("Filter"));
+}
+
+void TTableDocument::ShowAll()
+{
+    if (table_.RowOrder().Filtering())
+        undo_.push(new TRowOrderCommand(*this, table_.RowOrder().Every(), tr("Show all rows")));
+}
+
+// An order that leaves every row where it was is no step to undo.
+std::optional<quorbel::TRowOrder> TTableDocument::Picked(std::vector<std::uint32_t> rows) const
+{
+    if (EveryRowInPlace(rows, table_.RowOrder().Count()))
+        return std::nullopt;
+    return table_.RowOrder().Picked(std::move(rows));
+}
+
 // The new order is made on the job's thread too: at millions of rows,
-// putting the places among the runs takes a while of its own. An order
-// that leaves everything as it was is no step to undo.
-void TTableDocument::Reorder(TWorkKind kind,
-                             std::function<std::vector<std::uint32_t>(const quorbel::TWorkProgress&)> order,
-                             const QString& text, std::function<void(std::uint64_t rowsGone)> done)
+// putting the places among the runs takes a while of its own.
+void TTableDocument::Reorder(TWorkKind kind, TOrderWork order, const QString& text,
+                             std::function<void(std::uint64_t rowsGone)> done)
 {
     auto next = std::make_shared<std::optional<quorbel::TRowOrder>>();
     Start(kind,
-          [this, next, order = std::move(order)](TJobProgress& progress) {
-              std::vector<std::uint32_t> rows = order([&progress](std::uint64_t done, std::uint64_t total) {
+          [next, order = std::move(order)](TJobProgress& progress) {
+              *next = order([&progress](std::uint64_t done, std::uint64_t total) {
                   progress.Set(done, total);
                   return !progress.Stopped();
               });
-              if (!EveryRowInPlace(rows, table_.RowOrder().Count()))
-                  *next = table_.RowOrder().Picked(std::move(rows));
           },
           [this, next, text, done = std::move(done)] {
               const auto before = static_cast<std::uint64_t>(table_.RowCount());

@@ -4,6 +4,7 @@
 #include "Job.h"
 #include "LoadProgress.h"
 #include "MergedTable.h"
+#include "RowFilter.h"
 #include "RowSort.h"
 #include "TableCommands.h"
 #include "TextFile.h"
@@ -70,8 +71,9 @@ public:
     // Data rows top to bottom go; the title row stays.
     void DeleteRows(Index top, Index bottom);
     // Why the rows cannot be put in another order now, or nothing: not
-    // while a job reads the table, nor while files are appended to it.
-    std::optional<QString> OrderRefused() const;
+    // while a job reads the table, nor while files are appended to it, nor,
+    // for what would leave the rows a filter hides behind, while one is on.
+    std::optional<QString> OrderRefused(bool whileFiltering) const;
 
     // What the commands do, each announced to the views.
     void WriteCell(Index c, Index r, const std::optional<std::string>& written);
@@ -111,6 +113,10 @@ public:
     // Drops the rows equal to an earlier one, on the job's thread;
     // `duplicatesRemoved` tells how many went.
     void RemoveDuplicates();
+    // Shows only the rows the filter lets through, on the job's thread;
+    // ShowAll shows every row again. Both are steps to undo.
+    void Filter(TRowFilter filter);
+    void ShowAll();
     bool Working() const { return job_.Running(); }
     bool Saving() const { return Working() && work_ == TWorkKind::Saving; }
     // What the job does, for the status bar: "Saving", "Copying".
@@ -147,15 +153,17 @@ signals:
 
 private:
     struct TLoad;
-    enum class TWorkKind { Saving, Copying, Sorting, RemovingDuplicates };
+    enum class TWorkKind { Saving, Copying, Sorting, RemovingDuplicates, Filtering };
 
     void ReadNext();
     void FileRead(std::shared_ptr<const quorbel::TTextFile> file, std::exception_ptr failure);
     void AppendHeld();
     void EndLoad();
     void Start(TWorkKind kind, TJob::TWork work, std::function<void()> done);
-    void Reorder(TWorkKind kind, std::function<std::vector<std::uint32_t>(const quorbel::TWorkProgress&)> order,
-                 const QString& text, std::function<void(std::uint64_t rowsGone)> done = {});
+    using TOrderWork = std::function<std::optional<quorbel::TRowOrder>(const quorbel::TWorkProgress& progress)>;
+    void Reorder(TWorkKind kind, TOrderWork order, const QString& text,
+                 std::function<void(std::uint64_t rowsGone)> done = {});
+    std::optional<quorbel::TRowOrder> Picked(std::vector<std::uint32_t> rows) const;
     void InEncodingShown(Index c, Index r, std::vector<std::vector<std::string>>& rows) const;
 
     quorbel::TMergedTable table_;

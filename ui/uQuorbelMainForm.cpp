@@ -9,6 +9,7 @@
 #include "FailureText.h"
 #include "FileNameField.h"
 #include "FileSystemName.h"
+#include "FilterBar.h"
 #include "FindBar.h"
 #include "LoadMemory.h"
 #include "LoadProgress.h"
@@ -124,14 +125,18 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     DescribeGrid();
     findBar_ = new TFindBar(centre);
     findBar_->hide();
+    filterBar_ = new TFilterBar(centre);
+    filterBar_->hide();
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(sgMergedSummary, 1);
     layout->addWidget(findBar_);
+    layout->addWidget(filterBar_);
     setCentralWidget(centre);
     CreateStatusBar();
     CreateFind();
+    CreateFilter();
     connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
             [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
     CreateFileDialogs();
@@ -218,6 +223,7 @@ void TfrmQuorbelMainForm::CreateRowActions(QObject& list)
                                     &TfrmQuorbelMainForm::acSortDescendingExecute);
     acRemoveDuplicates = CreateAction(list, "acRemoveDuplicates", tr("Remove duplicate rows"), QString(),
                                       &TfrmQuorbelMainForm::acRemoveDuplicatesExecute);
+    acFilter = CreateAction(list, "acFilter", tr("Filter"), QString(), &TfrmQuorbelMainForm::acFilterExecute);
 }
 
 QAction* TfrmQuorbelMainForm::CreateAction(QObject& list, const char* name, const QString& caption,
@@ -275,6 +281,7 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*data, tr("Sort &ascending"), acSortAscending);
     AddMenuEntry(*data, tr("Sort &descending"), acSortDescending);
     AddMenuEntry(*data, tr("Remove d&uplicate rows"), acRemoveDuplicates);
+    AddMenuEntry(*data, tr("&Filter\u2026"), acFilter);
     QMenu* help = bar->addMenu(tr("?"));
     AddMenuEntry(*help, tr("&About"), acAboutScreen);
 }
@@ -399,6 +406,11 @@ void TfrmQuorbelMainForm::CreateStatusBar()
     lbCurrentSource->setObjectName(QStringLiteral("lbCurrentSource"));
     lbCurrentSource->setAccessibleName(tr("Source of the current row"));
     bar->addWidget(lbCurrentSource, 1);
+    lbRowsShown = new QLabel(bar);
+    lbRowsShown->setObjectName(QStringLiteral("lbRowsShown"));
+    lbRowsShown->setAccessibleName(tr("Rows shown"));
+    lbRowsShown->hide();
+    bar->addPermanentWidget(lbRowsShown);
     btCancelLoad = new QToolButton(bar);
     btCancelLoad->setObjectName(QStringLiteral("btCancelLoad"));
     btCancelLoad->setText(tr("Cancel"));
@@ -585,7 +597,11 @@ bool TfrmQuorbelMainForm::SaveWhatIsLoaded()
 
 void TfrmQuorbelMainForm::Saved()
 {
-    statusBar()->showMessage(tr("Saved to %1.").arg(LegibleText(document_.FileName())), 10000);
+    const QString savedTo = tr("Saved to %1.").arg(LegibleText(document_.FileName()));
+    statusBar()->showMessage(document_.Table().RowOrder().Filtering()
+                                 ? savedTo + QLatin1Char(' ') + tr("Every row went into it, those the filter hides too.")
+                                 : savedTo,
+                             10000);
     AddToRecentlyUsed(document_.FileName());
     if (closeWhenSaved_)
         close();
@@ -786,10 +802,10 @@ void TfrmQuorbelMainForm::acDeleteExecute()
     document_.Delete(SelectedCells());
 }
 
-bool TfrmQuorbelMainForm::RowOrderRefused()
+bool TfrmQuorbelMainForm::RowOrderRefused(bool whileFiltering)
 {
     sgMergedSummary->FinishEditing();
-    const std::optional<QString> refused = document_.OrderRefused();
+    const std::optional<QString> refused = document_.OrderRefused(whileFiltering);
     if (refused)
         statusBar()->showMessage(*refused, 10000);
     return refused.has_value();
@@ -799,7 +815,7 @@ bool TfrmQuorbelMainForm::RowOrderRefused()
 // covers.
 void TfrmQuorbelMainForm::acDeleteRowsExecute()
 {
-    if (RowOrderRefused())
+    if (RowOrderRefused(true))
         return;
     const TCellRectangle area = SelectedCells();
     document_.DeleteRows(area.top, area.bottom);
@@ -821,6 +837,62 @@ void TfrmQuorbelMainForm::acRemoveDuplicatesExecute()
 {
     if (!RowOrderRefused())
         document_.RemoveDuplicates();
+}
+
+// The bar offers the columns and files the table has now.
+void TfrmQuorbelMainForm::acFilterExecute()
+{
+    const quorbel::TMergedTable& table = document_.Table();
+    QStringList columns;
+    for (quorbel::TMergedTable::Index c = table.FixedCols(); c < table.ColCount(); ++c)
+        columns << LegibleText(table.Cell(c, 0));
+    std::vector<std::string> fileNames;
+    table.Sources(fileNames);
+    QStringList files;
+    for (const std::string& name : fileNames)
+        files << LegibleText(name);
+    const auto current = static_cast<int>(sgMergedSummary->CurrentCell().column);
+    filterBar_->Offer(columns, current, files);
+    filterBar_->Open();
+}
+
+void TfrmQuorbelMainForm::CreateFilter()
+{
+    connect(filterBar_, &TFilterBar::filterRequested, this, [this] { RunCommand([this] { Filter(); }); });
+    connect(filterBar_, &TFilterBar::showAllRequested, this, [this] {
+        if (!RowOrderRefused(true))
+            document_.ShowAll();
+    });
+    connect(&document_, &TTableDocument::rowsReordered, this, &TfrmQuorbelMainForm::ShowRowsShown);
+    connect(&document_, &TTableDocument::reshaped, this, &TfrmQuorbelMainForm::ShowRowsShown);
+}
+
+void TfrmQuorbelMainForm::Filter()
+{
+    if (RowOrderRefused(true))
+        return;
+    const quorbel::TMergedTable& table = document_.Table();
+    TRowFilter filter;
+    filter.kind = filterBar_->Kind();
+    filter.column = filterBar_->Column() + table.FixedCols();
+    if (filter.kind == TRowFilter::TKind::Holds)
+        filter.match.emplace(filterBar_->Wanted(), filterBar_->MatchCase(), filterBar_->WholeCell());
+    std::vector<std::string> fileNames;
+    table.Sources(fileNames);
+    if (filter.kind == TRowFilter::TKind::FromFile) {
+        if (filterBar_->File() < 0)
+            return;
+        filter.fileName = fileNames[static_cast<std::size_t>(filterBar_->File())];
+    }
+    document_.Filter(std::move(filter));
+}
+
+void TfrmQuorbelMainForm::ShowRowsShown()
+{
+    const quorbel::TRowOrder& rows = document_.Table().RowOrder();
+    lbRowsShown->setVisible(rows.Filtering());
+    if (rows.Filtering())
+        lbRowsShown->setText(tr("%1 of %2 rows shown").arg(NumberText(rows.Count()), NumberText(rows.Every().Count())));
 }
 
 // Yes only for "&Ja": "&Nein", Esc and the title bar's close button all

@@ -13,6 +13,7 @@
 
 class QAction;
 class TCellSearch;
+class TFilterBar;
 class TFindBar;
 class QFileDialog;
 class QLabel;
@@ -85,7 +86,11 @@ private:
     void acSortDescendingExecute();
     void acRemoveDuplicatesExecute();
     void CreateRowActions(QObject& list);
-    bool RowOrderRefused();
+    bool RowOrderRefused(bool whileFiltering = false);
+    void acFilterExecute();
+    void CreateFilter();
+    void Filter();
+    void ShowRowsShown();
     void CreateFind();
     void Find(bool forward);
     void StopFind(const QString& message);
@@ -127,6 +132,9 @@ private:
     QAction* acSortAscending = nullptr;
     QAction* acSortDescending = nullptr;
     QAction* acRemoveDuplicates = nullptr;
+    QAction* acFilter = nullptr;
+    TFilterBar* filterBar_ = nullptr;
+    QLabel* lbRowsShown = nullptr;
     TFindBar* findBar_ = nullptr;
     TCellSearch* search_ = nullptr;
     QShortcut* escapeStopsFind_ = nullptr;

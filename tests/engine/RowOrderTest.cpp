@@ -176,6 +176,47 @@ TEST_F(RowOrderTest, DuplicatesGoByEveryCellWhateverTheFilesColumns)
     EXPECT_EQ(table.RowCount(), 8);
 }
 
+// A filter shows some rows: edits, emptying and deleting reach those, and
+// the save writes every row in the order beneath the filter.
+TEST_F(RowOrderTest, FilterShowsSomeRowsAndTheSaveWritesEvery)
+{
+    LoadColumn({"a", "b", "c", "d", "e"});
+    Sort(1, true);
+    quorbel::TRowOrder filtered = table.RowOrder().ShowingOnly({0, 2, 4});
+    table.SwapRowOrder(filtered);
+    EXPECT_EQ(Column(0), (Cells{"5", "3", "1"}));
+    table.SetCell(1, 1, "E");
+    table.EmptyCells(1, 2, 1, 2);
+    quorbel::TRowOrder deleted = table.RowsDeleted(3, 3);
+    table.SwapRowOrder(deleted);
+    EXPECT_EQ(Column(1), (Cells{"E", ""}));
+    EXPECT_EQ(Saved(), "V\r\nE\r\nd\r\n\r\nb\r\n");
+    // A second filter picks among every row, not among those shown.
+    quorbel::TRowOrder second = table.RowOrder().ShowingOnly({1, 3});
+    table.SwapRowOrder(second);
+    EXPECT_EQ(Column(1), (Cells{"d", "b"}));
+    quorbel::TRowOrder every = table.RowOrder().Every();
+    table.SwapRowOrder(every);
+    EXPECT_FALSE(table.RowOrder().Filtering());
+    EXPECT_EQ(Column(0), (Cells{"5", "4", "3", "2"}));
+    // Undone in turn, the deletion brings row 1 back beneath the filter.
+    table.SwapRowOrder(every);
+    table.SwapRowOrder(second);
+    table.SwapRowOrder(deleted);
+    EXPECT_EQ(Column(0), (Cells{"5", "3", "1"}));
+    EXPECT_EQ(Saved(), "V\r\nE\r\nd\r\n\r\nb\r\na\r\n");
+}
+
+TEST_F(RowOrderTest, RowsLoadedUnderAFilterShowAndAreSaved)
+{
+    LoadColumn({"a", "b"});
+    quorbel::TRowOrder filtered = table.RowOrder().ShowingOnly({1});
+    table.SwapRowOrder(filtered);
+    Load({"V\nc\n"});
+    EXPECT_EQ(Column(1), (Cells{"b", "c"}));
+    EXPECT_EQ(Saved(), "V\r\na\r\nb\r\nc\r\n");
+}
+
 TEST_F(RowOrderTest, StoppedWorkRaisesTheStop)
 {
     LoadColumn({"b", "a"});

@@ -1,3 +1,4 @@
+#include "SlowReads.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -12,21 +13,13 @@ class RowOrderTest : public TWindowFixture {
 private slots:
     void changesTheRowsAsOneStep_data();
     void changesTheRowsAsOneStep();
+    void stopsOnEscLeavingTheTable_data();
+    void stopsOnEscLeavingTheTable();
+    void refusesWhileFilesLoad();
 
 private:
-    QString Snapshot() const;
     void Menu(Qt::Key menu, Qt::Key entry);
 };
-
-// Titles, labels and cells, row by row.
-QString RowOrderTest::Snapshot() const
-{
-    QStringList rows{Titles().join(QLatin1Char(','))};
-    const QStringList labels = Labels();
-    for (int row = 0; row < labels.size(); ++row)
-        rows << labels[row] + QLatin1Char(':') + Row(row).join(QLatin1Char(','));
-    return rows.join(QLatin1Char('|'));
-}
 
 void RowOrderTest::Menu(Qt::Key menu, Qt::Key entry)
 {
@@ -78,6 +71,50 @@ void RowOrderTest::changesTheRowsAsOneStep()
     QCOMPARE(Snapshot(), before);
     QTest::keyClick(Grid(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Snapshot(), changed);
+}
+
+void RowOrderTest::stopsOnEscLeavingTheTable_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sort") << "acSortAscending" << "Sorting stopped; the table is unchanged.";
+    QTest::newRow("duplicates") << "acRemoveDuplicates" << "Removing duplicate rows stopped; the table is unchanged.";
+}
+
+// A million rows outlast the keys' way from the test to the job.
+void RowOrderTest::stopsOnEscLeavingTheTable()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    Start();
+    QByteArray text = "V\r\n";
+    for (int row = 0; row < (1 << 20); ++row)
+        text += row % 2 == 0 ? "b\r\n" : "a\r\n";
+    Load({WriteFile("table.txt", text)});
+    window_->findChild<QAction*>(action)->trigger();
+    QVERIFY(window_->Working());
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    WaitForJobs();
+    QCOMPARE(window_->statusBar()->currentMessage(), message);
+    QCOMPARE(FirstColumn().mid(0, 2), (QStringList{"b", "a"}));
+    QVERIFY(!window_->findChild<QAction*>(QStringLiteral("acUndo"))->isEnabled());
+}
+
+// Undone, an order made now would drop the rows still to come.
+void RowOrderTest::refusesWhileFilesLoad()
+{
+    const TSlowReads slow;
+    Start();
+    const QString quick = WriteFile("quick.txt", "V\r\nquick\r\n");
+    WriteFile("slow.txt", "V\r\nslow\r\n" + QByteArray(1 << 20, '.'));
+    dialogs_->files.push_back({folder_->filePath("slow.txt"), quick});
+    window_->findChild<QAction*>(QStringLiteral("acLoadVeri"))->trigger();
+    QTRY_COMPARE(FirstColumn(), QStringList{"quick"});
+    window_->findChild<QAction*>(QStringLiteral("acSortDescending"))->trigger();
+    QCOMPARE(window_->statusBar()->currentMessage(),
+             QStringLiteral("Rows cannot be sorted or removed while files load; Esc stops the load."));
+    WaitForJobs();
+    QCOMPARE(FirstColumn().mid(0, 2), (QStringList{"quick", "slow"}));
 }
 
 QTEST_MAIN(RowOrderTest)
