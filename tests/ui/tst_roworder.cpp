@@ -2,6 +2,10 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -16,6 +20,9 @@ private slots:
     void stopsOnEscLeavingTheTable_data();
     void stopsOnEscLeavingTheTable();
     void refusesWhileFilesLoad();
+    void filtersByEachKind_data();
+    void filtersByEachKind();
+    void editsDeletesAndSavesUnderAFilter();
 
 private:
     void Menu(Qt::Key menu, Qt::Key entry);
@@ -115,6 +122,82 @@ void RowOrderTest::refusesWhileFilesLoad()
              QStringLiteral("Rows cannot be sorted or removed while files load; Esc stops the load."));
     WaitForJobs();
     QCOMPARE(FirstColumn().mid(0, 2), (QStringList{"quick", "slow"}));
+}
+
+void RowOrderTest::filtersByEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("holds") << 0 << "x" << false << "A,B|1:3,X|2:1,x";
+    QTest::newRow("holds, match case") << 0 << "x" << true << "A,B|2:1,x";
+    QTest::newRow("is empty") << 1 << "" << false << "A,B|3:2,";
+    QTest::newRow("is not empty") << 2 << "" << false << "A,B|1:3,X|2:1,x";
+    QTest::newRow("row from file") << 3 << "" << false << "A,B|1:3,X";
+}
+
+// Through the bar, on column B, the current cell's. The load reads the
+// last file named first: second.txt, the first file offered.
+void RowOrderTest::filtersByEachKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, shown);
+    Start();
+    Load({WriteFile("first.txt", "A\tB\r\n1\tx\r\n2\t\r\n"), WriteFile("second.txt", "A\tB\r\n3\tX\r\n")});
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Right);
+    Menu(Qt::Key_D, Qt::Key_F);
+    window_->findChild<QComboBox*>(QStringLiteral("cbFilterKind"))->setCurrentIndex(kind);
+    QVERIFY(window_->findChild<QComboBox*>(QStringLiteral("cbFilterFile"))->currentText().endsWith("second.txt"));
+    window_->findChild<QCheckBox*>(QStringLiteral("cbFilterMatchCase"))->setChecked(matchCase);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    window_->findChild<QToolButton*>(QStringLiteral("btFilterApply"))->click();
+    WaitForJobs();
+    QCOMPARE(Snapshot(), shown);
+}
+
+// Edits and deleted rows reach the rows shown; the save writes every row
+// and says so; showing all and undoing step by step come back the same way.
+void RowOrderTest::editsDeletesAndSavesUnderAFilter()
+{
+    Start();
+    const QString loaded = "A,B|1:1,x|2:2,y|3:3,x|4:4,";
+    Load({WriteFile("table.txt", "A\tB\r\n1\tx\r\n2\ty\r\n3\tx\r\n4\t\r\n")});
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Right);
+    Menu(Qt::Key_D, Qt::Key_F);
+    Type("x<Enter>");
+    WaitForJobs();
+    QCOMPARE(Snapshot(), QStringLiteral("A,B|1:1,x|3:3,x"));
+    auto* rowsShown = window_->findChild<QLabel*>(QStringLiteral("lbRowsShown"));
+    QCOMPARE(rowsShown->text(), QStringLiteral("2 of 4 rows shown"));
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(Grid()->model()->index(0, 0));
+    Type("9<Enter>");
+    Grid()->setFocus();
+    Grid()->setCurrentIndex(Grid()->model()->index(1, 1));
+    Menu(Qt::Key_E, Qt::Key_W);
+    QCOMPARE(Snapshot(), QStringLiteral("A,B|1:9,x"));
+    QCOMPARE(rowsShown->text(), QStringLiteral("1 of 3 rows shown"));
+    const QString result = folder_->filePath("result.txt");
+    dialogs_->files.push_back({result});
+    Trigger("acSaveVeri");
+    WaitForJobs();
+    QCOMPARE(ReadFile(result), QByteArray("A\tB\r\n9\tx\r\n2\ty\r\n4\t\r\n"));
+    QVERIFY(window_->statusBar()->currentMessage().endsWith(
+        QStringLiteral("Every row went into it, those the filter hides too.")));
+    window_->findChild<QToolButton*>(QStringLiteral("btFilterShowAll"))->click();
+    QCOMPARE(Snapshot(), QStringLiteral("A,B|1:9,x|2:2,y|4:4,"));
+    QVERIFY(rowsShown->isHidden());
+    for (const QString& undone : {"A,B|1:9,x", "A,B|1:9,x|3:3,x", "A,B|1:1,x|3:3,x"}) {
+        Trigger("acUndo");
+        QCOMPARE(Snapshot(), undone);
+    }
+    Trigger("acUndo");
+    QCOMPARE(Snapshot(), loaded);
 }
 
 QTEST_MAIN(RowOrderTest)
