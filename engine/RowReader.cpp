@@ -138,10 +138,10 @@ std::vector<TRowReader::TRowRun> TRowReader::RowRuns(Index first, Index end)
     if (first >= end)
         return runs;
     order_.ForRuns(static_cast<std::uint64_t>(first - 1), static_cast<std::uint64_t>(end - first),
-                         [&](const TRowOrder::TRun& run) {
-                             AddRowRuns(first, run, editedRows, runs);
-                             first += static_cast<Index>(run.count);
-                         });
+                   [&](const TRowOrder::TRun& run) {
+                       AddRowRuns(first, run, editedRows, runs);
+                       first += static_cast<Index>(run.count);
+                   });
     return runs;
 }
 
