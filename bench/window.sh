@@ -7,9 +7,9 @@
 # bytes copied, how long a stopped load takes to end, scrolling, editing,
 # dragging a row and a column, undoing, finding a cell in the last row,
 # opening the column sources window, emptying every cell and undoing it,
-# sorting by the second column (saving the sorted table, undoing the sort)
-# and removing duplicate rows, the last two beside GNU sort's `-k2,2` and
-# `-u` on the saved file.
+# sorting by the second column (saving the sorted table, undoing the sort),
+# removing duplicate rows, the two beside GNU sort's `-k2,2` and `-u` on
+# the saved file, and filtering for the edited cell.
 # Window and quorbel-merge take turns, run by run, so that a change in the
 # machine's load falls on both; each figure is the median of the runs with
 # their minimum and maximum, a ratio the median of the ratios within a run;
@@ -129,6 +129,10 @@ rows = [
     ("GNU sort -u on the saved file, s", "{:.2f}", lambda r: r["gnu_unique_s"]),
     ("  its processor time (user + system), s", "{:.2f}", lambda r: r["gnu_unique_cpu_s"]),
     ("  its peak resident memory, MB", "{:,.0f}", lambda r: r["gnu_unique_mb"]),
+    ("filter the last column for the edited cell (Filter bar, Apply), s", "{:.2f}", lambda r: r["filter_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["filter_cpu_s"]),
+    ("  longest time without handling events, ms", "{:.1f}", lambda r: r["filter_gap_ms"]),
+    ("show all rows again, ms", "{:.1f}", lambda r: r["show_all_ms"]),
 ]
 print(f"| median (min–max) of {runs} runs | " + " | ".join(sets) + " |")
 print("|---|" + "---:|" * len(sets))

@@ -346,6 +346,17 @@ int main(int argc, char** argv)
     const long long residentBeforeDedup = StatusBytes("VmRSS");
     const TMeasured deduplicated = measure(trigger("acRemoveDuplicates"));
     const long long dedupPeak = StatusBytes("VmHWM");
+    trigger("acUndo")();
+    // The filter looks for what Find looked for, in the one column that
+    // holds it.
+    view.setCurrentIndex(model.index(0, model.columnCount() - 1));
+    trigger("acFilter")();
+    window.findChild<QLineEdit*>(QStringLiteral("edFilter"))->setText(QStringLiteral("edited"));
+    const TMeasured filtered =
+        measure([&] { window.findChild<QToolButton*>(QStringLiteral("btFilterApply"))->click(); });
+    Require(model.rowCount() == 1, "the filter did not show the one edited row");
+    const double showAll =
+        Time(view, [&] { window.findChild<QToolButton*>(QStringLiteral("btFilterShowAll"))->click(); });
     const auto perRow = [tableRows](long long bytes) { return static_cast<double>(bytes) / static_cast<double>(tableRows); };
 
     window.DeleteDataTable();
@@ -378,7 +389,8 @@ int main(int argc, char** argv)
                 "copy_s=%.3f copy_cpu_s=%.3f copy_gap_ms=%.1f copy_mb=%lld copy_memory_ratio=%.3f "
                 "peak_mb=%lld input_mb=%lld peak_ratio=%.3f sort_s=%.3f sort_cpu_s=%.3f sort_gap_ms=%.1f "
                 "sort_bytes_per_row=%.1f sorted_save_s=%.3f sorted_save_cpu_s=%.3f undo_sort_ms=%.1f "
-                "dedup_s=%.3f dedup_cpu_s=%.3f dedup_gap_ms=%.1f dedup_bytes_per_row=%.1f\n",
+                "dedup_s=%.3f dedup_cpu_s=%.3f dedup_gap_ms=%.1f dedup_bytes_per_row=%.1f filter_s=%.3f "
+                "filter_cpu_s=%.3f filter_gap_ms=%.1f show_all_ms=%.1f\n",
                 static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.systemSeconds,
                 loaded.pageFaults, loaded.reclaimedPages, loaded.gapMs, cancel,
                 scroll, edit, rowMove, columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, saved.ms / 1000,
@@ -388,6 +400,7 @@ int main(int argc, char** argv)
                 peak / 1000000, input / 1000000, static_cast<double>(peak) / static_cast<double>(input),
                 sorted.ms / 1000, sorted.processorSeconds, sorted.gapMs, perRow(sortPeak - residentBeforeSort),
                 sortedSaved.ms / 1000, sortedSaved.processorSeconds, undoSort, deduplicated.ms / 1000,
-                deduplicated.processorSeconds, deduplicated.gapMs, perRow(dedupPeak - residentBeforeDedup));
+                deduplicated.processorSeconds, deduplicated.gapMs, perRow(dedupPeak - residentBeforeDedup),
+                filtered.ms / 1000, filtered.processorSeconds, filtered.gapMs, showAll);
     return 0;
 }
