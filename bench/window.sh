@@ -6,7 +6,10 @@
 # peak resident memory over the input, what the copy adds to it over the
 # bytes copied, how long a stopped load takes to end, scrolling, editing,
 # dragging a row and a column, undoing, finding a cell in the last row,
-# opening the column sources window, and emptying every cell and undoing it.
+# opening the column sources window, emptying every cell and undoing it,
+# sorting by the second column (saving the sorted table, undoing the sort),
+# removing duplicate rows, the two beside GNU sort's `-k2,2` and `-u` on
+# the saved file, and filtering for the edited cell.
 # Window and quorbel-merge take turns, run by run, so that a change in the
 # machine's load falls on both; each figure is the median of the runs with
 # their minimum and maximum, a ratio the median of the ratios within a run;
@@ -34,6 +37,14 @@ for set in "${sets[@]}"; do
       build/bench/window_bench bench/out/window.txt "${inputs[@]}" 2>/dev/null >>"$log"
     /usr/bin/time -f "%e %U %S" -o bench/out/time build/cli/quorbel-merge -o bench/out/merge.txt "${inputs[@]}"
     awk '{ printf "merge_s=%s merge_cpu_s=%.2f\n", $1, $2 + $3 }' bench/out/time >>"$log"
+    # GNU sort on the window's saved file, in the same locale: the sort by
+    # the second column, and the removal of duplicate lines.
+    /usr/bin/time -f "%e %U %S %M" -o bench/out/time sort -s -t$'\t' -k2,2 -o /dev/null bench/out/window.txt
+    awk '{ printf "gnu_sort_s=%s gnu_sort_cpu_s=%.2f gnu_sort_mb=%.0f\n", $1, $2 + $3, $4 / 1000 }' \
+      bench/out/time >>"$log"
+    /usr/bin/time -f "%e %U %S %M" -o bench/out/time sort -u -o /dev/null bench/out/window.txt
+    awk '{ printf "gnu_unique_s=%s gnu_unique_cpu_s=%.2f gnu_unique_mb=%.0f\n", $1, $2 + $3, $4 / 1000 }' \
+      bench/out/time >>"$log"
     # Written gigabytes would stay in the page cache and crowd the next run.
     rm -f bench/out/window.txt bench/out/merge.txt
   done
@@ -100,6 +111,28 @@ rows = [
     ("  MB on the clipboard", "{:,.0f}", lambda r: r["copy_mb"]),
     ("longest time without handling events during the copy, ms", "{:.1f}", lambda r: r["copy_gap_ms"]),
     ("resident memory the copy added ÷ bytes copied (target ≤ 1.1)", "{:.3f}", lambda r: r["copy_memory_ratio"]),
+    ("sort ascending by column 2 (Sort ascending command), s", "{:.2f}", lambda r: r["sort_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["sort_cpu_s"]),
+    ("  resident memory it added, bytes a row", "{:.1f}", lambda r: r["sort_bytes_per_row"]),
+    ("  longest time without handling events, ms", "{:.1f}", lambda r: r["sort_gap_ms"]),
+    ("GNU sort -s -t⇥ -k2,2 on the saved file, s", "{:.2f}", lambda r: r["gnu_sort_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["gnu_sort_cpu_s"]),
+    ("  its peak resident memory, MB", "{:,.0f}", lambda r: r["gnu_sort_mb"]),
+    ("sort ÷ GNU sort (target ≤ 2)", "{:.2f}", lambda r: r["sort_s"] / r["gnu_sort_s"]),
+    ("save the sorted table, s", "{:.2f}", lambda r: r["sorted_save_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["sorted_save_cpu_s"]),
+    ("undo the sort, ms", "{:.1f}", lambda r: r["undo_sort_ms"]),
+    ("remove duplicate rows (Remove duplicate rows command), s", "{:.2f}", lambda r: r["dedup_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["dedup_cpu_s"]),
+    ("  resident memory it added, bytes a row", "{:.1f}", lambda r: r["dedup_bytes_per_row"]),
+    ("  longest time without handling events, ms", "{:.1f}", lambda r: r["dedup_gap_ms"]),
+    ("GNU sort -u on the saved file, s", "{:.2f}", lambda r: r["gnu_unique_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["gnu_unique_cpu_s"]),
+    ("  its peak resident memory, MB", "{:,.0f}", lambda r: r["gnu_unique_mb"]),
+    ("filter the last column for the edited cell (Filter bar, Apply), s", "{:.2f}", lambda r: r["filter_s"]),
+    ("  its processor time (user + system), s", "{:.2f}", lambda r: r["filter_cpu_s"]),
+    ("  longest time without handling events, ms", "{:.1f}", lambda r: r["filter_gap_ms"]),
+    ("show all rows again, ms", "{:.1f}", lambda r: r["show_all_ms"]),
 ]
 print(f"| median (min–max) of {runs} runs | " + " | ".join(sets) + " |")
 print("|---|" + "---:|" * len(sets))

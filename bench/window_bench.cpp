@@ -328,6 +328,37 @@ int main(int argc, char** argv)
     // The stopped load below should not run beside a table's worth of text.
     QGuiApplication::clipboard()->clear();
 
+    // Sorted by the second column, as `sort -k2,2` sorts the saved file;
+    // the memory a sort adds is its keys' and the new order's.
+    view.setCurrentIndex(model.index(0, 1));
+    Require(ResetPeakResident(), "cannot watch the resident memory of the sort");
+    const long long residentBeforeSort = StatusBytes("VmRSS");
+    const TMeasured sorted = measure(trigger("acSortAscending"));
+    const long long sortPeak = StatusBytes("VmHWM");
+    // Beside the saved file, which GNU sort reads in the loaded order.
+    const QString sortedOutput = output + QStringLiteral(".sorted");
+    dialogs->next << sortedOutput;
+    const TMeasured sortedSaved = measure(trigger("acSaveVeri"));
+    Require(QFile(sortedOutput).size() == QFile(output).size(), "the sorted table saved another size");
+    QFile::remove(sortedOutput);
+    const double undoSort = Time(view, trigger("acUndo"));
+    Require(ResetPeakResident(), "cannot watch the resident memory of removing duplicates");
+    const long long residentBeforeDedup = StatusBytes("VmRSS");
+    const TMeasured deduplicated = measure(trigger("acRemoveDuplicates"));
+    const long long dedupPeak = StatusBytes("VmHWM");
+    trigger("acUndo")();
+    // The filter looks for what Find looked for, in the one column that
+    // holds it.
+    view.setCurrentIndex(model.index(0, model.columnCount() - 1));
+    trigger("acFilter")();
+    window.findChild<QLineEdit*>(QStringLiteral("edFilter"))->setText(QStringLiteral("edited"));
+    const TMeasured filtered =
+        measure([&] { window.findChild<QToolButton*>(QStringLiteral("btFilterApply"))->click(); });
+    Require(model.rowCount() == 1, "the filter did not show the one edited row");
+    const double showAll =
+        Time(view, [&] { window.findChild<QToolButton*>(QStringLiteral("btFilterShowAll"))->click(); });
+    const auto perRow = [tableRows](long long bytes) { return static_cast<double>(bytes) / static_cast<double>(tableRows); };
+
     window.DeleteDataTable();
     chooseInputs();
     // Halfway by the rows in the table, or, where they come in all at once
@@ -356,13 +387,20 @@ int main(int argc, char** argv)
                 "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f sources_ms=%.1f "
                 "empty_all_ms=%.1f undo_empty_ms=%.1f save_s=%.3f save_cpu_s=%.3f save_gap_ms=%.1f "
                 "copy_s=%.3f copy_cpu_s=%.3f copy_gap_ms=%.1f copy_mb=%lld copy_memory_ratio=%.3f "
-                "peak_mb=%lld input_mb=%lld peak_ratio=%.3f\n",
+                "peak_mb=%lld input_mb=%lld peak_ratio=%.3f sort_s=%.3f sort_cpu_s=%.3f sort_gap_ms=%.1f "
+                "sort_bytes_per_row=%.1f sorted_save_s=%.3f sorted_save_cpu_s=%.3f undo_sort_ms=%.1f "
+                "dedup_s=%.3f dedup_cpu_s=%.3f dedup_gap_ms=%.1f dedup_bytes_per_row=%.1f filter_s=%.3f "
+                "filter_cpu_s=%.3f filter_gap_ms=%.1f show_all_ms=%.1f\n",
                 static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.systemSeconds,
                 loaded.pageFaults, loaded.reclaimedPages, loaded.gapMs, cancel,
                 scroll, edit, rowMove, columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, saved.ms / 1000,
                 saved.processorSeconds, saved.gapMs, copied.ms / 1000, copied.processorSeconds, copied.gapMs,
                 copiedBytes / 1000000,
                 static_cast<double>(copyPeak - residentBeforeCopy) / static_cast<double>(copiedBytes),
-                peak / 1000000, input / 1000000, static_cast<double>(peak) / static_cast<double>(input));
+                peak / 1000000, input / 1000000, static_cast<double>(peak) / static_cast<double>(input),
+                sorted.ms / 1000, sorted.processorSeconds, sorted.gapMs, perRow(sortPeak - residentBeforeSort),
+                sortedSaved.ms / 1000, sortedSaved.processorSeconds, undoSort, deduplicated.ms / 1000,
+                deduplicated.processorSeconds, deduplicated.gapMs, perRow(dedupPeak - residentBeforeDedup),
+                filtered.ms / 1000, filtered.processorSeconds, filtered.gapMs, showAll);
     return 0;
 }

@@ -117,6 +117,13 @@ public:
     const char* what() const noexcept override { return "load stopped"; }
 };
 
+// The user stopped a sort or another long look through the table. Not an
+// error: nothing reports it.
+class EWorkStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "work stopped"; }
+};
+
 // The user stopped a save. Raised bare where the writing stops; the save
 // then raises it again concerning its file, the way a message box shows it:
 // "File PATH: saving was stopped. " and what became of the file.

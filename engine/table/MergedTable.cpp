@@ -188,15 +188,7 @@ void TMergedTable::EmptyCells(Index left, Index top, Index right, Index bottom)
     if (top <= 0 && bottom >= 0)
         for (const ColumnId column : columns)
             emptying.titles.emplace_back(column, std::exchange(titles_[column], std::string()));
-    std::vector<TEmptiedAreas::TRowSpan> rows;
-    const Index firstData = std::max<Index>(top, 1);
-    if (firstData <= bottom) {
-        for (const TRowRuns::TRun& run : rows_.Runs(static_cast<std::uint64_t>(firstData - 1),
-                                                    static_cast<std::uint64_t>(bottom - firstData + 1))) {
-            const std::uint64_t first = TRowRef(run.segment, run.firstLine).Key();
-            rows.push_back({first, first + run.count});
-        }
-    }
+    std::vector<TEmptiedAreas::TRowSpan> rows = RowSpans(std::max<Index>(top, 1), bottom);
     emptied_.Push(std::move(rows), std::move(columns));
     // What the user wrote there before would show through the area.
     for (auto cell = editedCells_.begin(); cell != editedCells_.end();) {
@@ -208,6 +200,21 @@ void TMergedTable::EmptyCells(Index left, Index top, Index right, Index bottom)
         }
     }
     emptyings_.push_back(std::move(emptying));
+}
+
+// A sorted table's rows come as runs of their loaded order: a list of a
+// span per row would take longer to sort than the rows took to sort.
+std::vector<TEmptiedAreas::TRowSpan> TMergedTable::RowSpans(Index first, Index last) const
+{
+    std::vector<TEmptiedAreas::TRowSpan> spans;
+    if (first > last)
+        return spans;
+    rows_.ForLoadedRuns(static_cast<std::uint64_t>(first - 1), static_cast<std::uint64_t>(last - first + 1),
+                        [&spans](const TRowOrder::TRun& run) {
+                            const std::uint64_t key = TRowRef(run.segment, run.firstLine).Key();
+                            spans.push_back({key, key + run.count});
+                        });
+    return spans;
 }
 
 void TMergedTable::UndoEmptyCells()
@@ -302,6 +309,16 @@ void TMergedTable::MoveRow(Index from, Index to)
     if (from < first || to < first || from >= count || to >= count || from == to)
         return;
     rows_.Move(static_cast<std::uint64_t>(from - 1), static_cast<std::uint64_t>(to - 1));
+}
+
+TRowOrder TMergedTable::RowsDeleted(Index top, Index bottom) const
+{
+    TRowOrder order = rows_;
+    top = std::max<Index>(top, 1);
+    bottom = std::min(bottom, RowCount() - 1);
+    if (top <= bottom)
+        order.Erase(static_cast<std::uint64_t>(top - 1), static_cast<std::uint64_t>(bottom - top + 1));
+    return order;
 }
 
 // Drops every file and edit, so no text of the old content can show again

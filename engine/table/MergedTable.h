@@ -4,6 +4,7 @@
 #include "table/EmptiedAreas.h"
 #include "table/FileBlock.h"
 #include "table/RowRuns.h"
+#include "table/RowOrder.h"
 
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,14 @@ public:
     void MoveColumn(Index from, Index to);
     void MoveRow(Index from, Index to);
 
+    // The data rows' order, to be kept and handed back: sorting, removing
+    // rows and undoing either exchange one order for another. Edits follow
+    // their rows wherever these go, and rows out of the order keep theirs.
+    const TRowOrder& RowOrder() const { return rows_; }
+    void SwapRowOrder(TRowOrder& order) { std::swap(rows_, order); }
+    // The order without data rows top to bottom.
+    TRowOrder RowsDeleted(Index top, Index bottom) const;
+
     // Where data row r was loaded from: its file's name as given and its
     // line there, counted from 1; nothing for rows that came from no file.
     struct TRowSource {
@@ -112,7 +121,7 @@ private:
     class TRowRef {
     public:
         TRowRef(std::size_t segment, std::uint64_t line) : bits_((std::uint64_t{segment} << 40) | line) {}
-        explicit TRowRef(TRowRuns::TRow row) : TRowRef(row.segment, row.line) {}
+        explicit TRowRef(TRowOrder::TRow row) : TRowRef(row.segment, row.line) {}
         std::size_t Segment() const { return static_cast<std::size_t>(bits_ >> 40); }
         std::uint64_t Line() const { return bits_ & ((std::uint64_t{1} << 40) - 1); }
         std::uint64_t Key() const { return bits_; }
@@ -149,10 +158,11 @@ private:
     std::string_view DataCell(Index r, ColumnId column, std::string& label) const;
     std::string_view CellView(Index c, Index r, std::string& label) const;
     void AddColumns(Index count);
+    std::vector<TEmptiedAreas::TRowSpan> RowSpans(Index first, Index last) const;
 
     std::vector<ColumnId> columns_;
     std::vector<std::string> titles_;  // by column id; titles_[0] is the corner cell
-    TRowRuns rows_;                    // rows 1 to RowCount - 1
+    TRowOrder rows_;                   // rows 1 to RowCount - 1
     std::vector<TSegment> segments_;
     std::unordered_map<TCellKey, std::string, TCellKeyHash> editedCells_;
     std::unordered_set<std::uint64_t> editedRows_;

@@ -11,14 +11,15 @@ namespace quorbel {
 // Columns from 1 on: the labels are no part of a result.
 void WriteTable(const TMergedTable& table, TOutputBuffer& output, const TWriteProgress& progress)
 {
-    WriteArea(table, {1, 0, table.ColCount() - 1, table.RowCount() - 1}, {"\r\n", true, false}, output, progress);
+    const auto lastRow = static_cast<TMergedTable::Index>(table.RowOrder().Every().Count());
+    WriteArea(table, {1, 0, table.ColCount() - 1, lastRow}, {"\r\n", true, false, true}, output, progress);
 }
 
 // The one callback both shows how far a save is and stops it: while the
 // file waits for a reader, it hears again of the rows written last.
 void WriteResult(const TMergedTable& table, const std::string& fileName, const TWriteProgress& progress)
 {
-    const auto total = static_cast<std::uint64_t>(table.RowCount());
+    const std::uint64_t total = table.RowOrder().Every().Count() + 1;
     std::mutex progressing;
     std::uint64_t rowsWritten = 0;
     TWriteProgress noting;

@@ -8,8 +8,8 @@
 
 namespace quorbel {
 
-// The title row and every data row, columns 1 onward joined by tabs, each
-// line ended by CR LF; cells byte for byte. A false answer of the progress
+// The title row and every data row, those a filter hides too, columns 1
+// onward joined by tabs, each line ended by CR LF; cells byte for byte. A false answer of the progress
 // raises EWriteStopped.
 void WriteTable(const TMergedTable& table, TOutputBuffer& output, const TWriteProgress& progress = {});
 

@@ -4,17 +4,25 @@
 
 namespace quorbel {
 
+namespace {
+
+// Fewer lines in a row of a sorted table than this are read as rows one by
+// one, which costs less than a run of their own.
+constexpr std::uint64_t kLinesWorthARun = 16;
+
+}  // namespace
+
 std::span<const std::string_view> TRowReader::Cells(Index r)
 {
     cells_.clear();
-    if (r < 0 || r >= table_.RowCount())
+    if (r < 0 || r >= RowCount())
         return {};
     if (r == 0) {
         for (const TMergedTable::ColumnId column : table_.columns_)
             cells_.push_back(table_.titles_[column]);
         return cells_;
     }
-    const TMergedTable::TRowRef row = table_.Row(r);
+    const TMergedTable::TRowRef row = Row(r);
     const TMergedTable::TSegment& segment = table_.segments_[row.Segment()];
     fields_.clear();
     if (segment.file)
@@ -38,12 +46,49 @@ std::span<const std::string_view> TRowReader::Cells(Index r)
     return cells_;
 }
 
+std::span<const std::string_view> TRowReader::DataCells(Index r)
+{
+    if (!Line(r)) {
+        const std::span<const std::string_view> cells = Cells(r);
+        return cells.empty() ? cells : cells.subspan(1);
+    }
+    const TLineFields line = LineFields();
+    dataCells_.clear();
+    for (const std::int32_t field : line.fieldOfColumn)
+        dataCells_.push_back(static_cast<std::size_t>(field) < line.fields.size() ? line.fields[field]
+                                                                                   : std::string_view{});
+    return dataCells_;
+}
+
+// A loaded line is cut at its tabs, not made into cells.
+std::string_view TRowReader::Cell(Index r, Index c)
+{
+    if (c >= 1 && Line(r)) {
+        const TLineFields line = LineFields();
+        const auto column = static_cast<std::size_t>(c - 1);
+        // -1 turns into a field number no line has.
+        const auto field = column < line.fieldOfColumn.size() ? static_cast<std::size_t>(line.fieldOfColumn[column])
+                                                               : SIZE_MAX;
+        return field < line.fields.size() ? line.fields[field] : std::string_view{};
+    }
+    const std::span<const std::string_view> cells = Cells(r);
+    return c >= 0 && c < std::ssize(cells) ? cells[static_cast<std::size_t>(c)] : std::string_view{};
+}
+
+std::string_view TRowReader::FileName(Index r) const
+{
+    if (r < 1 || r >= RowCount())
+        return {};
+    const TMergedTable::TSegment& segment = table_.segments_[Row(r).Segment()];
+    return segment.file ? std::string_view(segment.fileName) : std::string_view();
+}
+
 std::optional<std::string_view> TRowReader::Line(Index r)
 {
-    if (r < 1 || r >= table_.RowCount())
+    if (r < 1 || r >= RowCount())
         return std::nullopt;
     FollowLayout();
-    const TMergedTable::TRowRef row = table_.Row(r);
+    const TMergedTable::TRowRef row = Row(r);
     const TMergedTable::TSegment& segment = table_.segments_[row.Segment()];
     if (!segment.file || labelsAmongData_ ||
         (!table_.editedRows_.empty() && table_.editedRows_.count(row.Key()) != 0) ||
@@ -89,31 +134,37 @@ std::vector<TRowReader::TRowRun> TRowReader::RowRuns(Index first, Index end)
     std::sort(editedRows.begin(), editedRows.end());
     std::vector<TRowRun> runs;
     first = std::max<Index>(first, 1);
-    end = std::min(end, table_.RowCount());
+    end = std::min(end, RowCount());
     if (first >= end)
         return runs;
-    for (const TRowRuns::TRun& run : table_.rows_.Runs(static_cast<std::uint64_t>(first - 1),
-                                                        static_cast<std::uint64_t>(end - first))) {
-        AddRowRuns(first, run, editedRows, runs);
-        first += static_cast<Index>(run.count);
-    }
+    order_.ForRuns(static_cast<std::uint64_t>(first - 1), static_cast<std::uint64_t>(end - first),
+                   [&](const TRowOrder::TRun& run) {
+                       AddRowRuns(first, run, editedRows, runs);
+                       first += static_cast<Index>(run.count);
+                   });
     return runs;
 }
 
 // A row's key is its block and line, so the rows of one run have
 // consecutive keys and the edited ones among them are found by a search.
-void TRowReader::AddRowRuns(Index first, const TRowRuns::TRun& run, const std::vector<std::uint64_t>& editedRows,
+void TRowReader::AddRowRuns(Index first, const TRowOrder::TRun& run, const std::vector<std::uint64_t>& editedRows,
                             std::vector<TRowRun>& runs)
 {
     const TMergedTable::TSegment& segment = table_.segments_[run.segment];
     const std::uint64_t firstKey = TMergedTable::TRowRef(run.segment, run.firstLine).Key();
     const std::uint64_t endKey = firstKey + run.count;
+    // Rows of a sorted table come one by one, and go into one run.
     const auto oneByOne = [&](std::uint64_t from, std::uint64_t to) {
-        if (to > from)
-            runs.push_back({first + static_cast<Index>(from - firstKey), first + static_cast<Index>(to - firstKey),
-                            nullptr, 0, nullptr});
+        if (to <= from)
+            return;
+        const Index begin = first + static_cast<Index>(from - firstKey);
+        if (!runs.empty() && !runs.back().file && runs.back().end == begin)
+            runs.back().end += static_cast<Index>(to - from);
+        else
+            runs.push_back({begin, begin + static_cast<Index>(to - from), nullptr, 0, nullptr});
     };
-    if (!segment.file || labelsAmongData_ || table_.emptied_.HasRowIn(firstKey, endKey))
+    const bool shortRun = !order_.Loaded() && run.count < kLinesWorthARun;
+    if (shortRun || !segment.file || labelsAmongData_ || table_.emptied_.HasRowIn(firstKey, endKey))
         return oneByOne(firstKey, endKey);
     const TColumnFields* fields = &ColumnsOfSegment(run.segment);
     std::uint64_t from = firstKey;

@@ -24,10 +24,21 @@ class TRowReader {
 public:
     using Index = TMergedTable::Index;
 
-    explicit TRowReader(const TMergedTable& table) : table_(table) {}
+    explicit TRowReader(const TMergedTable& table) : TRowReader(table, table.RowOrder()) {}
+    // Reads the rows in `order`, one of the table's: those a filter hides too.
+    TRowReader(const TMergedTable& table, const TRowOrder& order) : table_(table), order_(order) {}
 
     // Every cell of row r, columns 0 to ColCount - 1; none outside the table.
     std::span<const std::string_view> Cells(Index r);
+
+    // The cells of row r from column 1 on, as Cells gives them.
+    std::span<const std::string_view> DataCells(Index r);
+    // The cell (c, r); empty outside the table.
+    std::string_view Cell(Index r, Index c);
+
+    // The name of the file that data row r came from, as given; empty for
+    // rows from no file.
+    std::string_view FileName(Index r) const;
 
     // The line that data row r was loaded from, where every column from 1 on
     // shows one of its fields or nothing: no edit, and no label column moved
@@ -74,14 +85,18 @@ private:
             GatherColumns(segment);
         return *columnsBySegment_[segment];
     }
+    Index RowCount() const { return static_cast<Index>(order_.Count()) + 1; }
+    TMergedTable::TRowRef Row(Index r) const { return TMergedTable::TRowRef(order_.At(static_cast<std::uint64_t>(r - 1))); }
     void ForgetLayout();
     void GatherColumns(std::size_t segment);
-    void AddRowRuns(Index first, const TRowRuns::TRun& run, const std::vector<std::uint64_t>& editedRows,
+    void AddRowRuns(Index first, const TRowOrder::TRun& run, const std::vector<std::uint64_t>& editedRows,
                     std::vector<TRowRun>& runs);
 
     const TMergedTable& table_;
+    const TRowOrder& order_;
     std::vector<std::string_view> cells_;
     std::vector<std::string_view> fields_;
+    std::vector<std::string_view> dataCells_;
     std::vector<std::int32_t> fieldOfId_;
     std::string label_;
     std::string_view line_;

@@ -39,6 +39,15 @@ void TRowRuns::Truncate(std::uint64_t count)
     ends_.resize(keep);
 }
 
+void TRowRuns::Erase(std::uint64_t first, std::uint64_t count)
+{
+    const std::size_t begin = SplitAt(first);
+    const std::size_t end = SplitAt(first + count);
+    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(begin), runs_.begin() + static_cast<std::ptrdiff_t>(end));
+    JoinNeighbours();
+    Recount();
+}
+
 // A row moved back where it came from leaves its runs joined again, so that
 // moves the user undoes leave no trace.
 void TRowRuns::Move(std::uint64_t from, std::uint64_t to)

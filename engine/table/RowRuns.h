@@ -33,6 +33,8 @@ public:
     void Append(std::size_t segment, std::uint64_t count);
     // Drops the rows from `count` on.
     void Truncate(std::uint64_t count);
+    // Drops rows `first` to `first + count - 1`, the rows below moving up.
+    void Erase(std::uint64_t first, std::uint64_t count);
     // Takes row `from` out and puts it in at `to`, the rows between moving
     // by one.
     void Move(std::uint64_t from, std::uint64_t to);

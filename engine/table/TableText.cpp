@@ -7,6 +7,7 @@
 #include "titles/Titles.h"
 #include "text/Utf8.h"
 #include "text/Windows1252.h"
+#include "text/MappedRow.h"
 
 #include <algorithm>
 #include <map>
@@ -47,7 +48,8 @@ std::size_t FieldsShown(const TColumnFields& fields)
 class TAreaWriter {
 public:
     TAreaWriter(const TMergedTable& table, const TTableArea& area, const TTextForm& form)
-        : table_(table), area_(area), form_(form), rows_(table)
+        : table_(table), area_(area), form_(form),
+          order_(form.everyRow ? table.RowOrder().Every() : table.RowOrder()), rows_(table, order_)
     {
     }
 
@@ -56,7 +58,7 @@ public:
 private:
     // What one core keeps from piece to piece.
     struct TCut {
-        explicit TCut(const TMergedTable& table) : rows(table) {}
+        TCut(const TMergedTable& table, const TRowOrder& order) : rows(table, order) {}
 
         TRowReader rows;
         std::unique_ptr<TRowCopier> copier;
@@ -70,10 +72,12 @@ private:
     static void AddRowsOneByOne(Index first, Index end, std::vector<TTablePiece>& pieces);
     void CutPiece(const TTablePiece& piece, TCut& cut, TOutputBuffer& output) const;
     void WriteRow(Index r, TCut& cut, TOutputBuffer& output) const;
+    bool WriteLine(Index r, TCut& cut, TOutputBuffer& output) const;
 
     const TMergedTable& table_;
     const TTableArea area_;
     const TTextForm form_;
+    const TRowOrder& order_;
     TRowReader rows_;
     // By the columns of a block from column 1 on, those of the area.
     std::map<const TColumnFields*, TColumnFields> areaFields_;
@@ -159,6 +163,20 @@ void TAreaWriter::CutPiece(const TTablePiece& piece, TCut& cut, TOutputBuffer& o
     cut.copier->Copy(piece.lines, output);
 }
 
+// The rows of a sorted table come one by one; those that show their loaded
+// line are still copied from it, not read cell by cell.
+bool TAreaWriter::WriteLine(Index r, TCut& cut, TOutputBuffer& output) const
+{
+    if (r == 0 || area_.left != 1 || area_.right != table_.ColCount() - 1)
+        return false;
+    const std::optional<std::string_view> line = cut.rows.Line(r);
+    if (!line || (form_.inUtf8 && !IsUtf8(*line)))
+        return false;
+    const TRowReader::TLineFields fields = cut.rows.LineFields();
+    WriteMappedRow(*line, fields.fields, fields.fieldOfColumn, output, form_.lineEnd);
+    return true;
+}
+
 void TAreaWriter::WriteRow(Index r, TCut& cut, TOutputBuffer& output) const
 {
     const std::span<const std::string_view> cells = cut.rows.Cells(r);
@@ -167,6 +185,8 @@ void TAreaWriter::WriteRow(Index r, TCut& cut, TOutputBuffer& output) const
         return WriteTitleLine(cells.subspan(from, static_cast<std::size_t>(area_.right + 1) - from), output,
                               form_.lineEnd);
     }
+    if (WriteLine(r, cut, output))
+        return;
     // Columns past the table's stay empty.
     const Index width = std::ssize(cells);
     for (Index c = area_.left; c <= area_.right; ++c) {
@@ -195,7 +215,7 @@ void TAreaWriter::Write(TOutputBuffer& output, const TWriteProgress& progress)
     std::uint64_t rowsCut = 0;
     bool stopped = false;
     const auto cutPieces = [&] {
-        return [&, cut = std::make_shared<TCut>(table_)](std::size_t index, TPieceOutput& piece) {
+        return [&, cut = std::make_shared<TCut>(table_, order_)](std::size_t index, TPieceOutput& piece) {
             const TTablePiece& rows = pieces[index];
             CutPiece(rows, *cut, piece.Bytes());
             if (!progress)

@@ -35,6 +35,9 @@ struct TTextForm {
     // Cells that are not UTF-8 are read in the code page 1252, as the window
     // shows them, and written in UTF-8.
     bool inUtf8;
+    // Rows are counted among every row, those a filter hides too (see
+    // TRowOrder::Every), not among those shown.
+    bool everyRow = false;
 };
 
 // Writes the cells of `area`, joined by tabs, each row ended by the form's

@@ -101,6 +101,15 @@ QStringList TWindowFixture::Labels() const
     return HeaderTexts(*Grid()->model(), Qt::Vertical);
 }
 
+QString TWindowFixture::Snapshot() const
+{
+    QStringList rows{Titles().join(QLatin1Char(','))};
+    const QStringList labels = Labels();
+    for (int row = 0; row < labels.size(); ++row)
+        rows << labels[row] + QLatin1Char(':') + Row(row).join(QLatin1Char(','));
+    return rows.join(QLatin1Char('|'));
+}
+
 // The cells of a table of the one column "V", top to bottom; none for any
 // other table.
 QStringList TWindowFixture::FirstColumn() const

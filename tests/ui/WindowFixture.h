@@ -31,6 +31,8 @@ protected:
     QStringList Row(int row) const;
     QStringList Labels() const;
     QStringList FirstColumn() const;
+    // Titles, labels and cells, row by row, for comparing whole tables.
+    QString Snapshot() const;
     void Type(const QString& keys);
 
     std::unique_ptr<QTemporaryDir> folder_;

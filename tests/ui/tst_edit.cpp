@@ -21,20 +21,7 @@ private slots:
     void givesTheKeysBackToTheGridAfterAMenuClosedTheEditor();
     void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data();
     void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut();
-
-private:
-    QString Snapshot() const;
 };
-
-// Titles, labels and cells, row by row, for comparing whole tables.
-QString EditTest::Snapshot() const
-{
-    QStringList rows{Titles().join(QLatin1Char(','))};
-    const QStringList labels = Labels();
-    for (int row = 0; row < labels.size(); ++row)
-        rows << labels[row] + QLatin1Char(':') + Row(row).join(QLatin1Char(','));
-    return rows.join(QLatin1Char('|'));
-}
 
 void EditTest::copiesSelectedRangeAsTabSeparatedText()
 {

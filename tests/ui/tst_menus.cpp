@@ -102,6 +102,11 @@ void MenusTest::reachesMenuEntriesByAccessKeys_data()
     QTest::newRow("Alt+F, L") << int(Qt::Key_F) << int(Qt::Key_L) << "acLoadVeri";
     QTest::newRow("Alt+F, S") << int(Qt::Key_F) << int(Qt::Key_S) << "acSaveVeri";
     QTest::newRow("Alt+D, C") << int(Qt::Key_D) << int(Qt::Key_C) << "acClearDataTable";
+    QTest::newRow("Alt+D, A") << int(Qt::Key_D) << int(Qt::Key_A) << "acSortAscending";
+    QTest::newRow("Alt+D, D") << int(Qt::Key_D) << int(Qt::Key_D) << "acSortDescending";
+    QTest::newRow("Alt+D, U") << int(Qt::Key_D) << int(Qt::Key_U) << "acRemoveDuplicates";
+    QTest::newRow("Alt+D, F") << int(Qt::Key_D) << int(Qt::Key_F) << "acFilter";
+    QTest::newRow("Alt+E, W") << int(Qt::Key_E) << int(Qt::Key_W) << "acDeleteRows";
     QTest::newRow("Alt+E, C") << int(Qt::Key_E) << int(Qt::Key_C) << "acCopy";
     QTest::newRow("Alt+E, P") << int(Qt::Key_E) << int(Qt::Key_P) << "acPaste";
     QTest::newRow("Alt+E, D") << int(Qt::Key_E) << int(Qt::Key_D) << "acDelete";

@@ -40,6 +40,9 @@ public:
     virtual void UndoEmptyCells(TCellRectangle area) = 0;
     virtual void MoveRowNow(Index from, Index to) = 0;
     virtual void MoveColumnNow(Index from, Index to) = 0;
+    // Gives the table `order` for its data rows and `order` the one the
+    // table had.
+    virtual void SwapRowOrder(quorbel::TRowOrder& order) = 0;
 
 protected:
     ~TTableChanges() = default;

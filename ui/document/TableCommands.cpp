@@ -109,3 +109,19 @@ void TMoveColumnCommand::Move(Index from, Index to)
 {
     document_.MoveColumnNow(from, to);
 }
+
+TRowOrderCommand::TRowOrderCommand(TTableChanges& document, quorbel::TRowOrder order, const QString& text)
+    : document_(document), order_(std::move(order))
+{
+    setText(text);
+}
+
+void TRowOrderCommand::redo()
+{
+    document_.SwapRowOrder(order_);
+}
+
+void TRowOrderCommand::undo()
+{
+    document_.SwapRowOrder(order_);
+}

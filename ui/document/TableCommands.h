@@ -107,3 +107,17 @@ public:
 private:
     void Move(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to) override;
 };
+
+// Puts the data rows in another order, or leaves some out: a sort, a
+// removal of duplicates, a deletion of rows. Doing and undoing each hand the
+// table the order it had before, which the command keeps meanwhile.
+class TRowOrderCommand : public QUndoCommand {
+public:
+    TRowOrderCommand(TTableChanges& document, quorbel::TRowOrder order, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    TTableChanges& document_;
+    quorbel::TRowOrder order_;
+};

@@ -10,8 +10,22 @@
 #include "table/RowReader.h"
 #include "text/Utf8.h"
 #include "document/SelectionBytes.h"
+#include "table/CellOrder.h"
+#include "table/DuplicateRows.h"
 
 #include <algorithm>
+
+namespace {
+
+bool EveryRowInPlace(const std::vector<std::uint32_t>& rows, std::uint64_t count)
+{
+    for (std::size_t place = 0; place < rows.size(); ++place)
+        if (rows[place] != place)
+            return false;
+    return rows.size() == count;
+}
+
+}  // namespace
 
 struct TTableDocument::TLoad {
     std::vector<std::string> fileNames;
@@ -126,6 +140,27 @@ void TTableDocument::MoveColumn(Index from, Index to)
     undo_.push(new TMoveColumnCommand(*this, from, to));
 }
 
+void TTableDocument::DeleteRows(Index top, Index bottom)
+{
+    top = std::max<Index>(top, 1);
+    bottom = std::min(bottom, table_.RowCount() - 1);
+    if (top > bottom)
+        return;
+    undo_.push(new TRowOrderCommand(*this, table_.RowsDeleted(top, bottom), tr("Delete rows")));
+}
+
+// An order undone would drop the rows appended after it was made.
+std::optional<QString> TTableDocument::OrderRefused(bool whileFiltering) const
+{
+    if (std::optional<QString> refused = ChangeRefused())
+        return refused;
+    if (Loading())
+        return tr("Rows cannot be sorted or removed while files load; Esc stops the load.");
+    if (!whileFiltering && table_.RowOrder().Filtering())
+        return tr("Rows are sorted and their duplicates removed with every row shown: Data > Filter, Show all.");
+    return std::nullopt;
+}
+
 void TTableDocument::WriteCell(Index c, Index r, const std::optional<std::string>& written)
 {
     table_.RestoreCell(c, r, written);
@@ -174,6 +209,12 @@ void TTableDocument::MoveColumnNow(Index from, Index to)
     emit columnMoving(from, to);
     table_.MoveColumn(from, to);
     emit columnMoved();
+}
+
+void TTableDocument::SwapRowOrder(quorbel::TRowOrder& order)
+{
+    table_.SwapRowOrder(order);
+    emit rowsReordered();
 }
 
 void TTableDocument::Load(std::vector<std::string> fileNames)
@@ -299,7 +340,21 @@ void TTableDocument::HoldAppends(bool hold)
 
 QString TTableDocument::WorkName() const
 {
-    return work_ == TWorkKind::Saving ? tr("Saving") : tr("Copying");
+    switch (work_) {
+    case TWorkKind::Saving: return tr("Saving");
+    case TWorkKind::Copying: return tr("Copying");
+    case TWorkKind::Sorting: return tr("Sorting");
+    case TWorkKind::RemovingDuplicates: return tr("Removing duplicate rows");
+    case TWorkKind::Filtering: return tr("Filtering");
+    }
+    return {};
+}
+
+QString TTableDocument::StoppedText() const
+{
+    if (work_ == TWorkKind::Copying)
+        return tr("Copying stopped; the clipboard is unchanged.");
+    return tr("%1 stopped; the table is unchanged.").arg(WorkName());
 }
 
 void TTableDocument::Start(TWorkKind kind, TJob::TWork work, std::function<void()> done)
@@ -343,4 +398,67 @@ void TTableDocument::Copy(TRectangle area, std::uint64_t expectedBytes)
               *text = SelectionBytes(table_, area, expectedBytes, &progress);
           },
           [this, text] { emit copied(*text); });
+}
+
+void TTableDocument::Sort(Index c, bool descending)
+{
+    Reorder(TWorkKind::Sorting,
+            [this, c, descending](const quorbel::TWorkProgress& progress) {
+                return Picked(quorbel::SortedRows(table_, c, descending, quorbel::TextCollationKey, progress));
+            },
+            descending ? tr("Sort descending") : tr("Sort ascending"));
+}
+
+void TTableDocument::RemoveDuplicates()
+{
+    Reorder(TWorkKind::RemovingDuplicates,
+            [this](const quorbel::TWorkProgress& progress) {
+                return Picked(quorbel::RowsWithoutDuplicates(table_, progress));
+            },
+            tr("Remove duplicate rows"), [this](std::uint64_t gone) { emit duplicatesRemoved(gone); });
+}
+
+void TTableDocument::Filter(TRowFilter filter)
+{
+    Reorder(TWorkKind::Filtering,
+            [this, filter = std::move(filter)](const quorbel::TWorkProgress& progress) {
+                return table_.RowOrder().ShowingOnly(RowsShown(table_, filter, progress));
+            },
+            tr("Filter"));
+}
+
+void TTableDocument::ShowAll()
+{
+    if (table_.RowOrder().Filtering())
+        undo_.push(new TRowOrderCommand(*this, table_.RowOrder().Every(), tr("Show all rows")));
+}
+
+// An order that leaves every row where it was is no step to undo.
+std::optional<quorbel::TRowOrder> TTableDocument::Picked(std::vector<std::uint32_t> rows) const
+{
+    if (EveryRowInPlace(rows, table_.RowOrder().Count()))
+        return std::nullopt;
+    return table_.RowOrder().Picked(std::move(rows));
+}
+
+// The new order is made on the job's thread too: at millions of rows,
+// putting the places among the runs takes a while of its own.
+void TTableDocument::Reorder(TWorkKind kind, TOrderWork order, const QString& text,
+                             std::function<void(std::uint64_t rowsGone)> done)
+{
+    auto next = std::make_shared<std::optional<quorbel::TRowOrder>>();
+    Start(kind,
+          [next, order = std::move(order)](TJobProgress& progress) {
+              *next = order([&progress](std::uint64_t done, std::uint64_t total) {
+                  progress.Set(done, total);
+                  return !progress.Stopped();
+              });
+          },
+          [this, next, text, done = std::move(done)] {
+              const auto before = static_cast<std::uint64_t>(table_.RowCount());
+              if (*next)
+                  undo_.push(new TRowOrderCommand(*this, std::move(**next), text));
+              if (done)
+                  done(before - static_cast<std::uint64_t>(table_.RowCount()));
+          });
 }

@@ -6,6 +6,9 @@
 #include "table/MergedTable.h"
 #include "document/TableChanges.h"
 #include "text/TextFile.h"
+#include "document/RowFilter.h"
+#include "table/RowSort.h"
+#include "document/TableCommands.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -65,6 +68,12 @@ public:
     void Delete(TRectangle area);
     void MoveRow(Index from, Index to);
     void MoveColumn(Index from, Index to);
+    // Data rows top to bottom go; the title row stays.
+    void DeleteRows(Index top, Index bottom);
+    // Why the rows cannot be put in another order now, or nothing: not
+    // while a job reads the table, nor while files are appended to it, nor,
+    // for what would leave the rows a filter hides behind, while one is on.
+    std::optional<QString> OrderRefused(bool whileFiltering) const;
 
     // What the commands do, each announced to the views.
     void WriteCell(Index c, Index r, const std::optional<std::string>& written) override;
@@ -74,6 +83,7 @@ public:
     void UndoEmptyCells(TRectangle area) override;
     void MoveRowNow(Index from, Index to) override;
     void MoveColumnNow(Index from, Index to) override;
+    void SwapRowOrder(quorbel::TRowOrder& order) override;
 
     // Reads the files, last name first, on the job's thread, and appends each
     // as it has been read; a load started while one runs follows it. The
@@ -95,10 +105,22 @@ public:
     // The cells of the rectangle as tab-separated UTF-8 text, made on the
     // job's thread in about as many bytes as expected; `copied` brings it.
     void Copy(TRectangle area, std::uint64_t expectedBytes);
+    // Sort the data rows by the cells of column c, on the job's thread (see
+    // SortedRows), in the order of the C library's collation.
+    void Sort(Index c, bool descending);
+    // Drops the rows equal to an earlier one, on the job's thread;
+    // `duplicatesRemoved` tells how many went.
+    void RemoveDuplicates();
+    // Shows only the rows the filter lets through, on the job's thread;
+    // ShowAll shows every row again. Both are steps to undo.
+    void Filter(TRowFilter filter);
+    void ShowAll();
     bool Working() const { return job_.Running(); }
     bool Saving() const { return Working() && work_ == TWorkKind::Saving; }
     // What the job does, for the status bar: "Saving", "Copying".
     QString WorkName() const;
+    // What a stopped job leaves behind, for the status bar.
+    QString StoppedText() const;
     const TJob& Work() const { return job_; }
     void StopWork() { job_.Stop(); }
 
@@ -111,6 +133,8 @@ signals:
     void reshaped();
     void cellsChanged(Index left, Index top, Index right, Index bottom);
     void rowMoved(Index from, Index to);
+    // The data rows took another order, or some went or came back.
+    void rowsReordered();
     void columnMoving(Index from, Index to);
     void columnMoved();
     void modifiedChanged(bool modified);
@@ -123,16 +147,21 @@ signals:
     // The user stopped a job that leaves nothing behind to report.
     void stopped();
     void copied(const QByteArray& text);
+    void duplicatesRemoved(std::uint64_t count);
 
 private:
     struct TLoad;
-    enum class TWorkKind { Saving, Copying };
+    enum class TWorkKind { Saving, Copying, Sorting, RemovingDuplicates, Filtering };
 
     void ReadNext();
     void FileRead(std::shared_ptr<const quorbel::TTextFile> file, std::exception_ptr failure);
     void AppendHeld();
     void EndLoad();
     void Start(TWorkKind kind, TJob::TWork work, std::function<void()> done);
+    using TOrderWork = std::function<std::optional<quorbel::TRowOrder>(const quorbel::TWorkProgress& progress)>;
+    void Reorder(TWorkKind kind, TOrderWork order, const QString& text,
+                 std::function<void(std::uint64_t rowsGone)> done = {});
+    std::optional<quorbel::TRowOrder> Picked(std::vector<std::uint32_t> rows) const;
     void InEncodingShown(Index c, Index r, std::vector<std::vector<std::string>>& rows) const;
 
     quorbel::TMergedTable table_;

@@ -42,6 +42,7 @@ TMergedTableModel::TMergedTableModel(TTableDocument& document, QObject* parent)
     connect(&document, &TTableDocument::reshaped, this, &TMergedTableModel::TableReshaped);
     connect(&document, &TTableDocument::cellsChanged, this, &TMergedTableModel::CellsChanged);
     connect(&document, &TTableDocument::rowMoved, this, &TMergedTableModel::RowMoved);
+    connect(&document, &TTableDocument::rowsReordered, this, &TMergedTableModel::RowsReordered);
     connect(&document, &TTableDocument::columnMoving, this, &TMergedTableModel::ColumnMoving);
     connect(&document, &TTableDocument::columnMoved, this, &TMergedTableModel::ColumnMoved);
     FindNearMatches();
@@ -339,6 +340,14 @@ void TMergedTableModel::RowMoved(quorbel::TMergedTable::Index from, quorbel::TMe
     to -= shown_.fixedRows;
     WindowChanged(std::min(from, to), std::max(from, to));
     emit tableRowMoved(from, to);
+}
+
+// Rows that went or came back change the shape; every row shown may now
+// show another.
+void TMergedTableModel::RowsReordered()
+{
+    TableReshaped();
+    WindowChanged(first_, first_ + shown_.rows - 1);
 }
 
 void TMergedTableModel::ColumnMoving(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to)

@@ -67,6 +67,7 @@ private:
     void CellsChanged(quorbel::TMergedTable::Index left, quorbel::TMergedTable::Index top,
                       quorbel::TMergedTable::Index right, quorbel::TMergedTable::Index bottom);
     void RowMoved(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
+    void RowsReordered();
     void ColumnMoving(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
     void ColumnMoved();
 

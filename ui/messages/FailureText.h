@@ -26,6 +26,8 @@ inline std::optional<std::string> FailureText(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const quorbel::ELoadStopped&) {
         return std::nullopt;
+    } catch (const quorbel::EWorkStopped&) {
+        return std::nullopt;
     } catch (const std::exception& error) {
         return FailureText(error);
     }

@@ -26,6 +26,7 @@
 #include "desktop/UserDialogs.h"
 #include "desktop/WindowPlacement.h"
 #include "windows/ufrmQuorbelAbout.h"
+#include "windows/FilterBar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -124,14 +125,18 @@ TfrmQuorbelMainForm::TfrmQuorbelMainForm(std::unique_ptr<TUserDialogs> dialogs, 
     DescribeGrid();
     findBar_ = new TFindBar(centre);
     findBar_->hide();
+    filterBar_ = new TFilterBar(centre);
+    filterBar_->hide();
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(sgMergedSummary, 1);
     layout->addWidget(findBar_);
+    layout->addWidget(filterBar_);
     setCentralWidget(centre);
     CreateStatusBar();
     CreateFind();
+    CreateFilter();
     connect(sgMergedSummary, &TMergedTableView::EditRefused, statusBar(),
             [bar = statusBar()](const QString& reason) { bar->showMessage(reason, 10000); });
     CreateFileDialogs();
@@ -177,6 +182,8 @@ void TfrmQuorbelMainForm::CreateActions()
                      &TfrmQuorbelMainForm::acTerminateProgramExecute, QKeySequence(Qt::CTRL | Qt::Key_Q));
     acColumnSources = CreateAction(*list, "acColumnSources", tr("Column sources"), QString(),
                                    &TfrmQuorbelMainForm::acColumnSourcesExecute);
+    // Before the edit actions, which enable them too.
+    CreateRowActions(*list);
     CreateEditActions(*list);
     for (QAction* action : {acLoadVeri, acSaveVeri, acTerminateProgram})
         addAction(action);
@@ -206,6 +213,19 @@ void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
         addAction(action);
 }
 
+void TfrmQuorbelMainForm::CreateRowActions(QObject& list)
+{
+    acDeleteRows = CreateAction(list, "acDeleteRows", tr("Delete rows"), QString(),
+                                &TfrmQuorbelMainForm::acDeleteRowsExecute);
+    acSortAscending = CreateAction(list, "acSortAscending", tr("Sort ascending"), QString(),
+                                   &TfrmQuorbelMainForm::acSortAscendingExecute);
+    acSortDescending = CreateAction(list, "acSortDescending", tr("Sort descending"), QString(),
+                                    &TfrmQuorbelMainForm::acSortDescendingExecute);
+    acRemoveDuplicates = CreateAction(list, "acRemoveDuplicates", tr("Remove duplicate rows"), QString(),
+                                      &TfrmQuorbelMainForm::acRemoveDuplicatesExecute);
+    acFilter = CreateAction(list, "acFilter", tr("Filter"), QString(), &TfrmQuorbelMainForm::acFilterExecute);
+}
+
 QAction* TfrmQuorbelMainForm::CreateAction(QObject& list, const char* name, const QString& caption,
                                            const QString& image, THandler handler, const QKeySequence& key)
 {
@@ -227,7 +247,8 @@ void TfrmQuorbelMainForm::EnableChanges()
     const bool free = !document_.Working();
     acUndo->setEnabled(free && document_.UndoStack().canUndo());
     acRedo->setEnabled(free && document_.UndoStack().canRedo());
-    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete})
+    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete, acDeleteRows, acSortAscending,
+                            acSortDescending, acRemoveDuplicates})
         action->setEnabled(free);
 }
 // The menu entries carry captions of their own; each triggers its action.
@@ -250,11 +271,17 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*edit, tr("&Copy"), acCopy);
     AddMenuEntry(*edit, tr("&Paste"), acPaste);
     AddMenuEntry(*edit, tr("&Delete"), acDelete);
+    AddMenuEntry(*edit, tr("Delete ro&ws"), acDeleteRows);
     edit->addSeparator();
     AddMenuEntry(*edit, tr("&Find\u2026"), acFind);
     QMenu* data = bar->addMenu(tr("&Data"));
     AddMenuEntry(*data, tr("&Clear data table"), acClearDataTable);
     AddMenuEntry(*data, tr("Column &sources\u2026"), acColumnSources);
+    data->addSeparator();
+    AddMenuEntry(*data, tr("Sort &ascending"), acSortAscending);
+    AddMenuEntry(*data, tr("Sort &descending"), acSortDescending);
+    AddMenuEntry(*data, tr("Remove d&uplicate rows"), acRemoveDuplicates);
+    AddMenuEntry(*data, tr("&Filter\u2026"), acFilter);
     QMenu* help = bar->addMenu(tr("?"));
     AddMenuEntry(*help, tr("&About"), acAboutScreen);
 }
@@ -314,6 +341,7 @@ void TfrmQuorbelMainForm::DescribeGrid()
     sgMergedSummary->verticalHeader()->setAccessibleName(tr("Row labels"));
     connect(sgMergedSummary, &TMergedTableView::currentCellChanged, this, &TfrmQuorbelMainForm::ShowCurrentSource);
     connect(&document_, &TTableDocument::rowMoved, this, &TfrmQuorbelMainForm::ShowCurrentSource);
+    connect(&document_, &TTableDocument::rowsReordered, this, &TfrmQuorbelMainForm::ShowCurrentSource);
 }
 
 void TfrmQuorbelMainForm::ShowCurrentSource()
@@ -378,6 +406,11 @@ void TfrmQuorbelMainForm::CreateStatusBar()
     lbCurrentSource->setObjectName(QStringLiteral("lbCurrentSource"));
     lbCurrentSource->setAccessibleName(tr("Source of the current row"));
     bar->addWidget(lbCurrentSource, 1);
+    lbRowsShown = new QLabel(bar);
+    lbRowsShown->setObjectName(QStringLiteral("lbRowsShown"));
+    lbRowsShown->setAccessibleName(tr("Rows shown"));
+    lbRowsShown->hide();
+    bar->addPermanentWidget(lbRowsShown);
     btCancelLoad = new QToolButton(bar);
     btCancelLoad->setObjectName(QStringLiteral("btCancelLoad"));
     btCancelLoad->setText(tr("Cancel"));
@@ -460,7 +493,12 @@ void TfrmQuorbelMainForm::ConnectDocument()
         RegainFocus();
     });
     connect(&document_, &TTableDocument::stopped, this,
-            [this] { statusBar()->showMessage(tr("Copying stopped; the clipboard is unchanged."), 10000); });
+            [this] { statusBar()->showMessage(document_.StoppedText(), 10000); });
+    connect(&document_, &TTableDocument::duplicatesRemoved, this, [this](std::uint64_t count) {
+        statusBar()->showMessage(count == 0 ? tr("No row equals an earlier one.")
+                                            : tr("%1 duplicate row(s) removed.").arg(NumberText(count)),
+                                 10000);
+    });
     connect(&document_, &TTableDocument::saved, this, &TfrmQuorbelMainForm::Saved);
     connect(&document_, &TTableDocument::copied, this, &TfrmQuorbelMainForm::Copied);
 }
@@ -563,7 +601,11 @@ bool TfrmQuorbelMainForm::SaveWhatIsLoaded()
 
 void TfrmQuorbelMainForm::Saved()
 {
-    statusBar()->showMessage(tr("Saved to %1.").arg(LegibleText(document_.FileName())), 10000);
+    const QString savedTo = tr("Saved to %1.").arg(LegibleText(document_.FileName()));
+    statusBar()->showMessage(document_.Table().RowOrder().Filtering()
+                                 ? savedTo + QLatin1Char(' ') + tr("Every row went into it, those the filter hides too.")
+                                 : savedTo,
+                             10000);
     AddToRecentlyUsed(document_.FileName());
     if (closeWhenSaved_)
         close();
@@ -760,6 +802,99 @@ void TfrmQuorbelMainForm::acDeleteExecute()
 {
     sgMergedSummary->FinishEditing();
     document_.Delete(SelectedCells());
+}
+
+bool TfrmQuorbelMainForm::RowOrderRefused(bool whileFiltering)
+{
+    sgMergedSummary->FinishEditing();
+    const std::optional<QString> refused = document_.OrderRefused(whileFiltering);
+    if (refused)
+        statusBar()->showMessage(*refused, 10000);
+    return refused.has_value();
+}
+
+// The rows the selection reaches go whole, however few of their cells it
+// covers.
+void TfrmQuorbelMainForm::acDeleteRowsExecute()
+{
+    if (RowOrderRefused(true))
+        return;
+    const TCellRectangle area = SelectedCells();
+    document_.DeleteRows(area.top, area.bottom);
+}
+
+void TfrmQuorbelMainForm::acSortAscendingExecute()
+{
+    if (!RowOrderRefused())
+        document_.Sort(sgMergedSummary->CurrentCell().column + document_.Table().FixedCols(), false);
+}
+
+void TfrmQuorbelMainForm::acSortDescendingExecute()
+{
+    if (!RowOrderRefused())
+        document_.Sort(sgMergedSummary->CurrentCell().column + document_.Table().FixedCols(), true);
+}
+
+void TfrmQuorbelMainForm::acRemoveDuplicatesExecute()
+{
+    if (!RowOrderRefused())
+        document_.RemoveDuplicates();
+}
+
+// The bar offers the columns and files the table has now.
+void TfrmQuorbelMainForm::acFilterExecute()
+{
+    const quorbel::TMergedTable& table = document_.Table();
+    QStringList columns;
+    for (quorbel::TMergedTable::Index c = table.FixedCols(); c < table.ColCount(); ++c)
+        columns << LegibleText(table.Cell(c, 0));
+    std::vector<std::string> fileNames;
+    table.Sources(fileNames);
+    QStringList files;
+    for (const std::string& name : fileNames)
+        files << LegibleText(name);
+    const auto current = static_cast<int>(sgMergedSummary->CurrentCell().column);
+    filterBar_->Offer(columns, current, files);
+    filterBar_->Open();
+}
+
+void TfrmQuorbelMainForm::CreateFilter()
+{
+    connect(filterBar_, &TFilterBar::filterRequested, this, [this] { RunCommand([this] { Filter(); }); });
+    connect(filterBar_, &TFilterBar::showAllRequested, this, [this] {
+        if (!RowOrderRefused(true))
+            document_.ShowAll();
+    });
+    connect(&document_, &TTableDocument::rowsReordered, this, &TfrmQuorbelMainForm::ShowRowsShown);
+    connect(&document_, &TTableDocument::reshaped, this, &TfrmQuorbelMainForm::ShowRowsShown);
+}
+
+void TfrmQuorbelMainForm::Filter()
+{
+    if (RowOrderRefused(true))
+        return;
+    const quorbel::TMergedTable& table = document_.Table();
+    TRowFilter filter;
+    filter.kind = filterBar_->Kind();
+    filter.column = filterBar_->Column() + table.FixedCols();
+    if (filter.kind == TRowFilter::TKind::Holds)
+        filter.match.emplace(filterBar_->Wanted(), filterBar_->MatchCase(), filterBar_->WholeCell());
+    std::vector<std::string> fileNames;
+    table.Sources(fileNames);
+    if (filter.kind == TRowFilter::TKind::FromFile) {
+        if (filterBar_->File() < 0)
+            return;
+        filter.fileName = fileNames[static_cast<std::size_t>(filterBar_->File())];
+    }
+    document_.Filter(std::move(filter));
+}
+
+void TfrmQuorbelMainForm::ShowRowsShown()
+{
+    const quorbel::TRowOrder& rows = document_.Table().RowOrder();
+    lbRowsShown->setVisible(rows.Filtering());
+    if (rows.Filtering())
+        lbRowsShown->setText(tr("%1 of %2 rows shown").arg(NumberText(rows.Count()), NumberText(rows.Every().Count())));
 }
 
 // Yes only for "&Ja": "&Nein", Esc and the title bar's close button all

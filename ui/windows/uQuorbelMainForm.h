@@ -13,6 +13,7 @@
 
 class QAction;
 class TCellSearch;
+class TFilterBar;
 class TFindBar;
 class QFileDialog;
 class QLabel;
@@ -82,6 +83,16 @@ private:
     void acDeleteExecute();
     void acFindExecute();
     void acColumnSourcesExecute();
+    void acDeleteRowsExecute();
+    void acSortAscendingExecute();
+    void acSortDescendingExecute();
+    void acRemoveDuplicatesExecute();
+    void CreateRowActions(QObject& list);
+    bool RowOrderRefused(bool whileFiltering = false);
+    void acFilterExecute();
+    void CreateFilter();
+    void Filter();
+    void ShowRowsShown();
     void CreateFind();
     void Find(bool forward);
     void StopFind(const QString& message);
@@ -119,6 +130,13 @@ private:
     QAction* acDelete = nullptr;
     QAction* acFind = nullptr;
     QAction* acColumnSources = nullptr;
+    QAction* acDeleteRows = nullptr;
+    QAction* acSortAscending = nullptr;
+    QAction* acSortDescending = nullptr;
+    QAction* acRemoveDuplicates = nullptr;
+    QAction* acFilter = nullptr;
+    TFilterBar* filterBar_ = nullptr;
+    QLabel* lbRowsShown = nullptr;
     TFindBar* findBar_ = nullptr;
     TCellSearch* search_ = nullptr;
     QShortcut* escapeStopsFind_ = nullptr;
