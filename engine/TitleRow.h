@@ -4,7 +4,6 @@
 #include "FileBlock.h"
 #include "GivenColumns.h"
 #include "InputFile.h"
-#include "OutputFile.h"
 
 #include <cstdint>
 #include <span>
@@ -58,9 +57,6 @@ public:
     std::size_t ColCount() const { return titles_.size(); }
     // The titles of the columns from 1 on.
     std::span<const std::string> Titles() const { return std::span(titles_).subspan(1); }
-
-    // Writes the titles, ended by `lineEnd`.
-    void Write(TOutputBuffer& output, std::string_view lineEnd) const;
 
 private:
     void RefuseUntold(const T2dVariantArrayDouble& map, const std::string& fileName);

@@ -471,6 +471,54 @@ TEST_F(MergePaths, AgreeWithTheRulesFollowedStepByStep)
     }
 }
 
+// Titles that nearly match one another (blanks at either end, a byte-order
+// mark, letter case), also within one file, files without rows, and lines
+// that stop short.
+std::vector<std::string> FilesOfNearTitles(std::mt19937& random)
+{
+    // A byte-order mark that begins a file is no part of its title: here it
+    // never does.
+    const char* const titles[] = {"T", "t", "T ", " t", "t\xEF\xBB\xBF", "T\xC2\xA0", "U", "u ", "", "T (Copy)"};
+    const char* const fieldPieces[] = {"1", "2", "", "\t"};
+    std::vector<std::string> texts(1 + random() % 4);
+    for (std::string& text : texts) {
+        for (unsigned title = 1 + random() % 3; title > 0; --title)
+            text += titles[random() % 10] + std::string(title > 1 ? "\t" : "\n");
+        if (text == "\n")
+            text = "U\n";
+        for (unsigned line = random() % 3; line > 0; --line) {
+            for (unsigned piece = random() % 5; piece > 0; --piece)
+                text += fieldPieces[random() % 4];
+            text += "\n";
+        }
+    }
+    return texts;
+}
+
+// Joining near matches, keeping the common columns and filling absent
+// cells, each alone and together.
+TEST_F(MergePaths, ChangedColumnsFollowTheRulesStepByStep)
+{
+    std::mt19937 random(13);
+    for (int round = 0; round < 300; ++round) {
+        const std::vector<std::string> texts = FilesOfNearTitles(random);
+        const std::vector<std::string> names = Files(texts);
+        const std::string fill = "NA";
+        for (unsigned mask = 1; mask < 8; ++mask) {
+            TLiteralOptions literal;
+            quorbel::TMergeOptions options;
+            options.joinNear = literal.joinNear = mask & 1;
+            options.commonColumns = literal.commonColumns = mask & 2;
+            if (mask & 4) {
+                literal.fill = fill;
+                options.fill = &fill;
+            }
+            ASSERT_EQ(Merge("stream.out", names, options, ""), TLiteralMerge().Merge(texts, literal))
+                << testing::PrintToString(texts) << " options " << mask;
+        }
+    }
+}
+
 TEST_F(MergePaths, AgreeWhenCutIntoParts)
 {
     std::mt19937 random(5);
