@@ -58,8 +58,6 @@ TRowCopier::TRowCopier(const std::vector<std::int32_t>& columns, std::size_t wid
     : TRowCopier(FieldOfColumn(columns, width), columns.size(), lineEnd)
 {
     fill_ = fill;
-    // The copy of many lines at once writes at least one column.
-    lineByLine_ = fill || width == 0;
 }
 
 TRowCopier::TRowCopier(TColumnFields fields, std::size_t titles, std::string_view lineEnd)
@@ -104,8 +102,8 @@ void TRowCopier::CopyOneLine(std::string_view line, TOutputBuffer& output)
                    std::string_view(lineEnd_.data(), layout_.lineEndSize));
 }
 
-// A column the file does not have shows the fill, if any; one that it has
-// but a short line leaves out stays empty.
+// A column the file does not have shows the fill; one that it has but a
+// short line leaves out stays empty.
 void TRowCopier::CopyCellByCell(std::string_view line, TOutputBuffer& output)
 {
     SplitFields(line, cut_, layout_.titles + 1);
@@ -113,7 +111,7 @@ void TRowCopier::CopyCellByCell(std::string_view line, TOutputBuffer& output)
     cells_.clear();
     for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
         const auto field = static_cast<std::size_t>(fieldOfColumn[k]);
-        if (fields_.Last()[k] < 0 && fill_)
+        if (fields_.Last()[k] < 0)
             cells_.push_back(*fill_);
         else
             cells_.push_back(field < cut_.size() ? cut_[field] : std::string_view());
@@ -132,7 +130,7 @@ std::uint64_t TRowCopier::CopyLineByLine(TLineReader& reader, TOutputBuffer& out
 
 std::uint64_t TRowCopier::Copy(TLineReader& reader, TOutputBuffer& output, std::uint64_t stop)
 {
-    if (lineByLine_)
+    if (fill_)
         return CopyLineByLine(reader, output, stop);
     std::uint64_t rows = 0;
     while (reader.Offset() < stop) {

@@ -20,8 +20,8 @@ class TRowCopier {
 public:
     // `columns` holds the table column (from 1) of each file column, or 0;
     // the table has `width` columns from 1 on. Each line ends in `lineEnd`.
-    // Given `fill`, the columns the file does not have hold it. Lines with a
-    // fill, or of no column, are cut one by one.
+    // Given `fill`, the columns the file does not have hold it: such lines
+    // are cut one by one.
     TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd,
                const std::string* fill = nullptr);
     // The same for a file whose fields `fields` places, no field from
@@ -53,7 +53,6 @@ private:
     const std::string lineEnd_;
     TRowLayout layout_;
     const std::string* fill_ = nullptr;
-    bool lineByLine_ = false;
     std::vector<std::string_view> cells_;
 };
 

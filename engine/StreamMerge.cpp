@@ -77,6 +77,10 @@ std::vector<std::string> ChangeColumns(std::span<const std::string> titles, TTit
             options.keptApart(join, titles);
     }
     TColumnChange change = ChangeColumns(titles, joins, options.commonColumns ? &seen.keys : nullptr);
+    // Rows of no cell would be empty lines, which read back as rows of one
+    // empty cell each.
+    if (change.titles.empty() && !titles.empty())
+        throw EQuorbelError("No title is in every file: keeping the common columns leaves none");
     for (TFilePlan& plan : plans) {
         for (std::int32_t& column : plan.columns)
             column = change.newColumn[static_cast<std::size_t>(column)];

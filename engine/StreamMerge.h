@@ -33,7 +33,8 @@ struct TMergeOptions {
     // that stays apart is told to `keptApart` with the titles it refers to.
     bool joinNear = false;
     std::function<void(const TNearJoin&, std::span<const std::string> titles)> keptApart;
-    // Only the columns whose title every file has, those without rows too.
+    // Only the columns whose title every file has, those without rows too;
+    // a merge where that leaves none is refused.
     bool commonColumns = false;
     // What the cells of the columns that a row's file does not have hold.
     const std::string* fill = nullptr;
