@@ -294,6 +294,24 @@ void TMergedTable::MoveColumn(Index from, Index to)
         std::rotate(begin + to, begin + from, begin + from + 1);
 }
 
+std::vector<std::uint32_t> TMergedTable::TakeColumns(Index first, Index last)
+{
+    if (first < std::max<Index>(fixedCols_, 1) || last >= ColCount() || first > last)
+        return {};
+    ++layout_;
+    const auto begin = columns_.begin() + first;
+    const auto end = columns_.begin() + last + 1;
+    std::vector<std::uint32_t> taken(begin, end);
+    columns_.erase(begin, end);
+    return taken;
+}
+
+void TMergedTable::PutColumnsBack(Index first, const std::vector<std::uint32_t>& taken)
+{
+    ++layout_;
+    columns_.insert(columns_.begin() + first, taken.begin(), taken.end());
+}
+
 void TMergedTable::MoveRow(Index from, Index to)
 {
     const Index first = std::max<Index>(fixedRows_, 1);

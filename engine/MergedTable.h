@@ -64,6 +64,13 @@ public:
     void MoveColumn(Index from, Index to);
     void MoveRow(Index from, Index to);
 
+    // Takes the columns first to last, none of them fixed, out of the
+    // table, and gives what puts them back there. Their cells, loaded or
+    // written, stay with them: only the order of the columns changes, at
+    // the cost of one entry per column, however many rows there are.
+    std::vector<std::uint32_t> TakeColumns(Index first, Index last);
+    void PutColumnsBack(Index first, const std::vector<std::uint32_t>& taken);
+
     // Where data row r was loaded from: its file's name as given and its
     // line there, counted from 1; nothing for rows that came from no file.
     struct TRowSource {

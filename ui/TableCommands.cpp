@@ -86,6 +86,22 @@ void TDeleteCommand::undo()
     document_.UndoEmptyCells(area_);
 }
 
+TDeleteColumnsCommand::TDeleteColumnsCommand(TTableDocument& document, Index first, Index last)
+    : document_(document), first_(first), last_(last)
+{
+    setText(QCoreApplication::translate("TTableCommands", "Delete columns"));
+}
+
+void TDeleteColumnsCommand::redo()
+{
+    taken_ = document_.TakeColumnsNow(first_, last_);
+}
+
+void TDeleteColumnsCommand::undo()
+{
+    document_.PutColumnsBackNow(first_, taken_);
+}
+
 TMoveCommand::TMoveCommand(TTableDocument& document, Index from, Index to, const QString& text)
     : document_(document), from_(from), to_(to)
 {

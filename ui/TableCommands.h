@@ -89,6 +89,22 @@ private:
     const TCellRectangle area_;
 };
 
+// Takes whole columns out of the table, their cells with them, however
+// many rows it has; undone by putting them back.
+class TDeleteColumnsCommand : public QUndoCommand {
+public:
+    TDeleteColumnsCommand(TTableDocument& document, quorbel::TMergedTable::Index first,
+                          quorbel::TMergedTable::Index last);
+    void redo() override;
+    void undo() override;
+
+private:
+    TTableDocument& document_;
+    const quorbel::TMergedTable::Index first_;
+    const quorbel::TMergedTable::Index last_;
+    std::vector<std::uint32_t> taken_;
+};
+
 // Takes a row or a column from one place to another; undone by the move
 // back.
 class TMoveCommand : public QUndoCommand {

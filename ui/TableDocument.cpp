@@ -124,6 +124,14 @@ void TTableDocument::MoveColumn(Index from, Index to)
     undo_.push(new TMoveColumnCommand(*this, from, to));
 }
 
+void TTableDocument::DeleteColumns(Index first, Index last)
+{
+    first = std::max<Index>(first, std::max<Index>(table_.FixedCols(), 1));
+    last = std::min(last, table_.ColCount() - 1);
+    if (first <= last)
+        undo_.push(new TDeleteColumnsCommand(*this, first, last));
+}
+
 void TTableDocument::WriteCell(Index c, Index r, const std::optional<std::string>& written)
 {
     table_.RestoreCell(c, r, written);
@@ -172,6 +180,21 @@ void TTableDocument::MoveColumnNow(Index from, Index to)
     emit columnMoving(from, to);
     table_.MoveColumn(from, to);
     emit columnMoved();
+}
+
+std::vector<std::uint32_t> TTableDocument::TakeColumnsNow(Index first, Index last)
+{
+    emit columnsRemoving(first, last);
+    std::vector<std::uint32_t> taken = table_.TakeColumns(first, last);
+    emit columnsRemoved();
+    return taken;
+}
+
+void TTableDocument::PutColumnsBackNow(Index first, const std::vector<std::uint32_t>& taken)
+{
+    emit columnsInserting(first, first + static_cast<Index>(taken.size()) - 1);
+    table_.PutColumnsBack(first, taken);
+    emit columnsInserted();
 }
 
 void TTableDocument::Load(std::vector<std::string> fileNames)

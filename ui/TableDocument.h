@@ -66,6 +66,8 @@ public:
     void Delete(TRectangle area);
     void MoveRow(Index from, Index to);
     void MoveColumn(Index from, Index to);
+    // The data columns first to last, as far as the table reaches.
+    void DeleteColumns(Index first, Index last);
 
     // What the commands do, each announced to the views.
     void WriteCell(Index c, Index r, const std::optional<std::string>& written);
@@ -77,6 +79,8 @@ public:
     void UndoEmptyCells(TRectangle area);
     void MoveRowNow(Index from, Index to);
     void MoveColumnNow(Index from, Index to);
+    std::vector<std::uint32_t> TakeColumnsNow(Index first, Index last);
+    void PutColumnsBackNow(Index first, const std::vector<std::uint32_t>& taken);
 
     // Reads the files, last name first, on the job's thread, and appends each
     // as it has been read; a load started while one runs follows it. The
@@ -116,6 +120,10 @@ signals:
     void rowMoved(Index from, Index to);
     void columnMoving(Index from, Index to);
     void columnMoved();
+    void columnsRemoving(Index first, Index last);
+    void columnsRemoved();
+    void columnsInserting(Index first, Index last);
+    void columnsInserted();
     void modifiedChanged(bool modified);
     // A job began or ended, or the table may change again.
     void workChanged();

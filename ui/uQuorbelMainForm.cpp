@@ -196,6 +196,8 @@ void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
                            QKeySequence(Qt::CTRL | Qt::Key_V));
     acDelete = CreateAction(list, "acDelete", tr("Delete"), QString(),
                             &TfrmQuorbelMainForm::acDeleteExecute, QKeySequence(Qt::Key_Delete));
+    acDeleteColumns = CreateAction(list, "acDeleteColumns", tr("Delete columns"), QString(),
+                                   &TfrmQuorbelMainForm::acDeleteColumnsExecute);
     acFind = CreateAction(list, "acFind", tr("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute,
                           QKeySequence(Qt::CTRL | Qt::Key_F));
     QUndoStack& history = document_.UndoStack();
@@ -227,7 +229,7 @@ void TfrmQuorbelMainForm::EnableChanges()
     const bool free = !document_.Working();
     acUndo->setEnabled(free && document_.UndoStack().canUndo());
     acRedo->setEnabled(free && document_.UndoStack().canRedo());
-    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete})
+    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete, acDeleteColumns})
         action->setEnabled(free);
 }
 // The menu entries carry captions of their own; each triggers its action.
@@ -250,6 +252,7 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*edit, tr("&Copy"), acCopy);
     AddMenuEntry(*edit, tr("&Paste"), acPaste);
     AddMenuEntry(*edit, tr("&Delete"), acDelete);
+    AddMenuEntry(*edit, tr("Delete c&olumns"), acDeleteColumns);
     edit->addSeparator();
     AddMenuEntry(*edit, tr("&Find\u2026"), acFind);
     QMenu* data = bar->addMenu(tr("&Data"));
@@ -758,6 +761,15 @@ void TfrmQuorbelMainForm::acDeleteExecute()
 {
     sgMergedSummary->FinishEditing();
     document_.Delete(SelectedCells());
+}
+
+// Every column that the selection touches goes, whichever of its rows are
+// selected.
+void TfrmQuorbelMainForm::acDeleteColumnsExecute()
+{
+    sgMergedSummary->FinishEditing();
+    const TCellRectangle area = SelectedCells();
+    document_.DeleteColumns(area.left, area.right);
 }
 
 // Yes only for "&Ja": "&Nein", Esc and the title bar's close button all

@@ -78,6 +78,7 @@ private:
     void acCopyExecute();
     void acPasteExecute();
     void acDeleteExecute();
+    void acDeleteColumnsExecute();
     void acFindExecute();
     void acColumnSourcesExecute();
     void CreateFind();
@@ -115,6 +116,7 @@ private:
     QAction* acCopy = nullptr;
     QAction* acPaste = nullptr;
     QAction* acDelete = nullptr;
+    QAction* acDeleteColumns = nullptr;
     QAction* acFind = nullptr;
     QAction* acColumnSources = nullptr;
     TFindBar* findBar_ = nullptr;

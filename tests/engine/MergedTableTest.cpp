@@ -232,8 +232,9 @@ std::string Rendered(const Grid& cells)
 }
 
 // Appends, row and column moves (some of them refused), edits, emptied
-// rectangles and changes of the row count in random order, each followed by a look at every cell
-// and at what the writer makes of the table.
+// rectangles, columns taken out (some put back at once, as undo would) and
+// changes of the row count in random order, each followed by a look at
+// every cell and at what the writer makes of the table.
 TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
 {
     static const std::vector<std::string> titlePool{"A", "B", "C", "a", "b"};
@@ -244,7 +245,7 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
         table.DeleteDataTable();
         TPlainTable plain;
         for (int step = 0; step < 120; ++step) {
-            const int kind = pick(0, 10);
+            const int kind = pick(0, 11);
             if (kind <= 1 || table.RowCount() < 3) {
                 std::vector<std::string> titles;
                 for (const std::string& title : titlePool)
@@ -306,6 +307,20 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
                 if (pick(0, 2) == 0) {
                     ASSERT_EQ(Rows(), plain.cells) << "seed " << seed << ", step " << step;
                     table.UndoEmptyCells();
+                    plain.cells = before;
+                }
+            } else if (kind == 11) {
+                const auto first = pick(TMergedTable::Index{0}, plain.Columns());
+                const auto last = pick(first - 1, plain.Columns());
+                const Grid before = plain.cells;
+                const std::vector<std::uint32_t> taken = table.TakeColumns(first, last);
+                if (first >= 1 && first <= last && last < plain.Columns()) {
+                    for (auto& row : plain.cells)
+                        row.erase(row.begin() + first, row.begin() + last + 1);
+                }
+                if (!taken.empty() && pick(0, 2) == 0) {
+                    ASSERT_EQ(Rows(), plain.cells) << "seed " << seed << ", step " << step;
+                    table.PutColumnsBack(first, taken);
                     plain.cells = before;
                 }
             } else {
