@@ -89,6 +89,8 @@ std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, s
     const TSegment& segment = segments_[row.Segment()];
     if (!segment.file)
         return {};
+    if (IsSourceColumn(column))
+        return segment.fileName;
     const std::string_view line = segment.file->Line(segment.firstLine + row.Line());
     const std::int32_t field = segment.fieldsById.FieldIn(column, line);
     if (field < 0)
@@ -312,6 +314,28 @@ void TMergedTable::PutColumnsBack(Index first, const std::vector<std::uint32_t>&
     columns_.insert(columns_.begin() + first, taken.begin(), taken.end());
 }
 
+void TMergedTable::AddSourceColumn(std::string title)
+{
+    AddColumns(1);
+    ++layout_;
+    sourceColumns_.push_back(columns_.back());
+    titles_[columns_.back()] = std::move(title);
+}
+
+void TMergedTable::RemoveSourceColumn()
+{
+    if (sourceColumns_.empty())
+        return;
+    ++layout_;
+    std::erase(columns_, sourceColumns_.back());
+    sourceColumns_.pop_back();
+}
+
+bool TMergedTable::IsSourceColumn(ColumnId column) const
+{
+    return std::find(sourceColumns_.begin(), sourceColumns_.end(), column) != sourceColumns_.end();
+}
+
 void TMergedTable::MoveRow(Index from, Index to)
 {
     const Index first = std::max<Index>(fixedRows_, 1);
@@ -334,6 +358,7 @@ void TMergedTable::DeleteDataTable()
     emptyings_.clear();
     columns_.assign(1, 0);
     titles_.assign(1, std::string());
+    sourceColumns_.clear();
     fixedCols_ = 0;
     fixedRows_ = 0;
 }

@@ -71,6 +71,14 @@ public:
     std::vector<std::uint32_t> TakeColumns(Index first, Index last);
     void PutColumnsBack(Index first, const std::vector<std::uint32_t>& taken);
 
+    // A last column titled `title` that holds, in each row, the name of the
+    // file the row came from, as RowSource gives it; rows from no file show
+    // nothing there. It costs nothing per row, as the label column does, but
+    // rows read with it are read cell by cell.
+    void AddSourceColumn(std::string title);
+    // Takes the source column added last out again, wherever it stands now.
+    void RemoveSourceColumn();
+
     // Where data row r was loaded from: its file's name as given and its
     // line there, counted from 1; nothing for rows that came from no file.
     struct TRowSource {
@@ -164,6 +172,9 @@ private:
     std::vector<TEmptying> emptyings_;
     Index fixedCols_ = 0;
     Index fixedRows_ = 0;
+    // The columns of file names, in the order added; few.
+    std::vector<ColumnId> sourceColumns_;
+    bool IsSourceColumn(ColumnId column) const;
     // Counts changes of the columns' number or order and losses of blocks,
     // after which what a row reader worked out from them no longer holds.
     std::uint64_t layout_ = 0;

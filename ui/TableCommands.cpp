@@ -102,6 +102,22 @@ void TDeleteColumnsCommand::undo()
     document_.PutColumnsBackNow(first_, taken_);
 }
 
+TAddSourceColumnCommand::TAddSourceColumnCommand(TTableDocument& document, std::string title)
+    : document_(document), title_(std::move(title))
+{
+    setText(QCoreApplication::translate("TTableCommands", "Add source column"));
+}
+
+void TAddSourceColumnCommand::redo()
+{
+    document_.AddSourceColumnNow(title_);
+}
+
+void TAddSourceColumnCommand::undo()
+{
+    document_.RemoveSourceColumnNow();
+}
+
 TMoveCommand::TMoveCommand(TTableDocument& document, Index from, Index to, const QString& text)
     : document_(document), from_(from), to_(to)
 {

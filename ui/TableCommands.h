@@ -105,6 +105,18 @@ private:
     std::vector<std::uint32_t> taken_;
 };
 
+// Adds a last column that names each row's file; undone by taking it out.
+class TAddSourceColumnCommand : public QUndoCommand {
+public:
+    TAddSourceColumnCommand(TTableDocument& document, std::string title);
+    void redo() override;
+    void undo() override;
+
+private:
+    TTableDocument& document_;
+    const std::string title_;
+};
+
 // Takes a row or a column from one place to another; undone by the move
 // back.
 class TMoveCommand : public QUndoCommand {

@@ -8,6 +8,8 @@
 #include "ResultWriter.h"
 #include "RowReader.h"
 #include "SelectionBytes.h"
+#include "SourceColumn.h"
+#include "TitleKey.h"
 
 #include <algorithm>
 
@@ -132,6 +134,23 @@ void TTableDocument::DeleteColumns(Index first, Index last)
         undo_.push(new TDeleteColumnsCommand(*this, first, last));
 }
 
+void TTableDocument::AddSourceColumn(std::string title)
+{
+    if (title.empty() || !quorbel::FitsInACell(title))
+        throw quorbel::EQuorbelError(
+            tr("The title of a column cannot be empty or hold a tab or line break.").toStdString());
+    for (Index c = 1; c < table_.ColCount(); ++c) {
+        const std::string existing = table_.Cell(c, 0);
+        if (quorbel::SameTitleKey(existing, title))
+            throw quorbel::EQuorbelError(tr("Column %1 is titled \"%2\", which matches \"%3\" by the title rule: "
+                                            "the two columns could not be told apart.")
+                                             .arg(c)
+                                             .arg(QString::fromStdString(existing), QString::fromStdString(title))
+                                             .toStdString());
+    }
+    undo_.push(new TAddSourceColumnCommand(*this, std::move(title)));
+}
+
 void TTableDocument::WriteCell(Index c, Index r, const std::optional<std::string>& written)
 {
     table_.RestoreCell(c, r, written);
@@ -195,6 +214,21 @@ void TTableDocument::PutColumnsBackNow(Index first, const std::vector<std::uint3
     emit columnsInserting(first, first + static_cast<Index>(taken.size()) - 1);
     table_.PutColumnsBack(first, taken);
     emit columnsInserted();
+}
+
+void TTableDocument::AddSourceColumnNow(const std::string& title)
+{
+    emit columnsInserting(table_.ColCount(), table_.ColCount());
+    table_.AddSourceColumn(title);
+    emit columnsInserted();
+}
+
+// Undo goes strictly back, so the column stands last again.
+void TTableDocument::RemoveSourceColumnNow()
+{
+    emit columnsRemoving(table_.ColCount() - 1, table_.ColCount() - 1);
+    table_.RemoveSourceColumn();
+    emit columnsRemoved();
 }
 
 void TTableDocument::Load(std::vector<std::string> fileNames)

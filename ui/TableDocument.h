@@ -68,6 +68,11 @@ public:
     void MoveColumn(Index from, Index to);
     // The data columns first to last, as far as the table reaches.
     void DeleteColumns(Index first, Index last);
+    // A last column titled `title` that names each row's file. Refused,
+    // with the reason, where a title of the table matches `title` by the
+    // title rule, since the two columns could not be told apart in the
+    // saved file, or where it cannot stand in a cell.
+    void AddSourceColumn(std::string title);
 
     // What the commands do, each announced to the views.
     void WriteCell(Index c, Index r, const std::optional<std::string>& written);
@@ -81,6 +86,8 @@ public:
     void MoveColumnNow(Index from, Index to);
     std::vector<std::uint32_t> TakeColumnsNow(Index first, Index last);
     void PutColumnsBackNow(Index first, const std::vector<std::uint32_t>& taken);
+    void AddSourceColumnNow(const std::string& title);
+    void RemoveSourceColumnNow();
 
     // Reads the files, last name first, on the job's thread, and appends each
     // as it has been read; a load started while one runs follows it. The

@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -177,6 +178,8 @@ void TfrmQuorbelMainForm::CreateActions()
                      &TfrmQuorbelMainForm::acTerminateProgramExecute, QKeySequence(Qt::CTRL | Qt::Key_Q));
     acColumnSources = CreateAction(*list, "acColumnSources", tr("Column sources"), QString(),
                                    &TfrmQuorbelMainForm::acColumnSourcesExecute);
+    acAddSourceColumn = CreateAction(*list, "acAddSourceColumn", tr("Add source column"), QString(),
+                                     &TfrmQuorbelMainForm::acAddSourceColumnExecute);
     CreateEditActions(*list);
     for (QAction* action : {acLoadVeri, acSaveVeri, acTerminateProgram})
         addAction(action);
@@ -229,7 +232,7 @@ void TfrmQuorbelMainForm::EnableChanges()
     const bool free = !document_.Working();
     acUndo->setEnabled(free && document_.UndoStack().canUndo());
     acRedo->setEnabled(free && document_.UndoStack().canRedo());
-    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete, acDeleteColumns})
+    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete, acDeleteColumns, acAddSourceColumn})
         action->setEnabled(free);
 }
 // The menu entries carry captions of their own; each triggers its action.
@@ -258,6 +261,7 @@ void TfrmQuorbelMainForm::CreateMenu()
     QMenu* data = bar->addMenu(tr("&Data"));
     AddMenuEntry(*data, tr("&Clear data table"), acClearDataTable);
     AddMenuEntry(*data, tr("Column &sources\u2026"), acColumnSources);
+    AddMenuEntry(*data, tr("&Add source column\u2026"), acAddSourceColumn);
     QMenu* help = bar->addMenu(tr("?"));
     AddMenuEntry(*help, tr("&About"), acAboutScreen);
 }
@@ -755,6 +759,23 @@ void TfrmQuorbelMainForm::StopFind(const QString& message)
         statusBar()->clearMessage();
     else
         statusBar()->showMessage(message, 10000);
+}
+
+// The title is asked first, "Source" offered; the document refuses one that
+// the table has already.
+void TfrmQuorbelMainForm::acAddSourceColumnExecute()
+{
+    if (document_.Table().ColCount() <= 1)
+        throw quorbel::EQuorbelError(tr("Load files first: the empty table has no rows to name files in.").toStdString());
+    sgMergedSummary->FinishEditing();
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgSourceColumnTitle"));
+    dialog.setWindowTitle(tr("Add source column"));
+    dialog.setLabelText(tr("Title of the last column, which names the file of each row:"));
+    dialog.setTextValue(tr("Source"));
+    const THeldAppends held(document_);
+    if (dialogs_->AskText(dialog))
+        document_.AddSourceColumn(dialog.textValue().toStdString());
 }
 
 void TfrmQuorbelMainForm::acDeleteExecute()

@@ -81,6 +81,7 @@ private:
     void acDeleteColumnsExecute();
     void acFindExecute();
     void acColumnSourcesExecute();
+    void acAddSourceColumnExecute();
     void CreateFind();
     void Find(bool forward);
     void StopFind(const QString& message);
@@ -119,6 +120,7 @@ private:
     QAction* acDeleteColumns = nullptr;
     QAction* acFind = nullptr;
     QAction* acColumnSources = nullptr;
+    QAction* acAddSourceColumn = nullptr;
     TFindBar* findBar_ = nullptr;
     TCellSearch* search_ = nullptr;
     QShortcut* escapeStopsFind_ = nullptr;

@@ -335,6 +335,36 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
     }
 }
 
+// The file names follow their rows wherever they move, take edits and
+// emptying as any cell does, and are what the writer writes; taking the
+// column out again leaves the table as it was, and a column of file names
+// that was deleted and comes back still holds them.
+TEST_F(TableTest, SourceColumnNamesEachRowsFile)
+{
+    Load({"A\tB\n1\t2\n", "b\n3\n"});
+    const Grid before = Rows();
+    const std::string first = folder.Path("in1.txt");
+    const std::string second = folder.Path("in2.txt");
+    table.AddSourceColumn("From");
+    table.MoveRow(2, 1);
+    EXPECT_EQ(Rows(), (Grid{{"", "A", "b", "From"}, {"2", "", "3", second}, {"1", "1", "2", first}}));
+    table.SetCell(3, 1, "typed");
+    EXPECT_EQ(Written(table, folder), Rendered({{"", "A", "b", "From"}, {"2", "", "3", "typed"}, {"1", "1", "2", first}}));
+    table.MoveColumn(3, 1);
+    const std::vector<std::uint32_t> taken = table.TakeColumns(1, 1);
+    table.AddSourceColumn("Source");
+    EXPECT_EQ(Row(2), (std::vector<std::string>{"1", "1", "2", first}));
+    table.RemoveSourceColumn();
+    table.PutColumnsBack(1, taken);
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"2", "typed", "", "3"}));
+    table.MoveColumn(1, 3);
+    table.SetCell(3, 1, "x");
+    table.RestoreCell(3, 1, std::nullopt);
+    table.RemoveSourceColumn();
+    table.MoveRow(2, 1);
+    EXPECT_EQ(Rows(), before);
+}
+
 // Undo goes strictly back: each step below is taken back in turn, and the
 // table must show at each what it showed before that step.
 TEST_F(TableTest, EmptiedCellsFollowTheirRowsAndComeBackWithWhatWasWritten)

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -437,16 +438,16 @@ TEST_F(MergePaths, AReadThatFailsPartWayGivesTheSystemsReason)
     EXPECT_GE(reads, 8);
 }
 
-// Titles built to turn equal after " (Copy)" marking, so that two fields of
-// one file often land in one column, and lines that stop short of them.
-std::vector<std::string> FilesOfCopiedTitles(std::mt19937& random)
+// One to three files of up to five titles drawn from `titles`, and up to
+// three lines of pieces of fields, which stop short of the titles or run
+// past them.
+std::vector<std::string> FilesOfTitles(std::mt19937& random, std::span<const char* const> titles)
 {
-    const char* const titles[] = {"X", "x", "X (Copy)", "x (copy)", "", "X (Copy) (Copy)", "Y"};
     const char* const fieldPieces[] = {"1", "2", "", "\t", "\t\t"};
     std::vector<std::string> texts(1 + random() % 3);
     for (std::string& text : texts) {
         for (unsigned title = 1 + random() % 5; title > 0; --title)
-            text += titles[random() % 7] + std::string(title > 1 ? "\t" : "\n");
+            text += titles[random() % titles.size()] + std::string(title > 1 ? "\t" : "\n");
         // An empty title line is an error, which other tests cover.
         if (text == "\n")
             text = "Y\n";
@@ -457,6 +458,14 @@ std::vector<std::string> FilesOfCopiedTitles(std::mt19937& random)
         }
     }
     return texts;
+}
+
+// Titles built to turn equal after " (Copy)" marking, so that two fields of
+// one file often land in one column.
+std::vector<std::string> FilesOfCopiedTitles(std::mt19937& random)
+{
+    static const char* const titles[] = {"X", "x", "X (Copy)", "x (copy)", "", "X (Copy) (Copy)", "Y"};
+    return FilesOfTitles(random, titles);
 }
 
 TEST_F(MergePaths, AgreeWithTheRulesFollowedStepByStep)
@@ -472,27 +481,12 @@ TEST_F(MergePaths, AgreeWithTheRulesFollowedStepByStep)
 }
 
 // Titles that nearly match one another (blanks at either end, a byte-order
-// mark, letter case), also within one file, files without rows, and lines
-// that stop short.
+// mark, letter case), also within one file. A byte-order mark that begins
+// a file is no part of its title: here it never does.
 std::vector<std::string> FilesOfNearTitles(std::mt19937& random)
 {
-    // A byte-order mark that begins a file is no part of its title: here it
-    // never does.
-    const char* const titles[] = {"T", "t", "T ", " t", "t\xEF\xBB\xBF", "T\xC2\xA0", "U", "u ", "", "T (Copy)"};
-    const char* const fieldPieces[] = {"1", "2", "", "\t"};
-    std::vector<std::string> texts(1 + random() % 4);
-    for (std::string& text : texts) {
-        for (unsigned title = 1 + random() % 3; title > 0; --title)
-            text += titles[random() % 10] + std::string(title > 1 ? "\t" : "\n");
-        if (text == "\n")
-            text = "U\n";
-        for (unsigned line = random() % 3; line > 0; --line) {
-            for (unsigned piece = random() % 5; piece > 0; --piece)
-                text += fieldPieces[random() % 4];
-            text += "\n";
-        }
-    }
-    return texts;
+    static const char* const titles[] = {"T", "t", "T ", " t", "t\xEF\xBB\xBF", "T\xC2\xA0", "U", "u ", "", "T (Copy)"};
+    return FilesOfTitles(random, titles);
 }
 
 // Joining near matches, keeping the common columns and filling absent
