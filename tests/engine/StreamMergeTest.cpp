@@ -411,6 +411,13 @@ TEST_F(MergePaths, AgreeOnLargeRandomFiles)
         }
         ExpectSameBytes(texts);
         ExpectSourceColumnAdded(texts);
+        // A fill sends the rows through the copy line by line; an empty one
+        // must come to the same bytes, piece edges and all.
+        const std::string noFill;
+        quorbel::TMergeOptions filled;
+        filled.fill = &noFill;
+        const std::vector<std::string> names = Files(texts);
+        EXPECT_EQ(Merge("filled.out", names, filled, ""), ThroughTheTable(names));
     }
 }
 
