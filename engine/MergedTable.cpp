@@ -314,6 +314,58 @@ void TMergedTable::PutColumnsBack(Index first, const std::vector<std::uint32_t>&
     columns_.insert(columns_.begin() + first, taken.begin(), taken.end());
 }
 
+bool TMergedTable::Fills(const TSegment& segment, ColumnId column)
+{
+    return segment.file && column < segment.fieldsById.Size() && segment.fieldsById.Last()[column] >= 0;
+}
+
+std::optional<std::string> TMergedTable::JoinRefused(Index left, Index right) const
+{
+    const Index first = std::max<Index>(fixedCols_, 1);
+    if (left < first || right < first || left >= ColCount() || right >= ColCount() || left == right)
+        return "Only two different data columns can be joined.";
+    const ColumnId leftColumn = columns_[static_cast<std::size_t>(left)];
+    const ColumnId rightColumn = columns_[static_cast<std::size_t>(right)];
+    for (const TSegment& segment : segments_) {
+        if (Fills(segment, leftColumn) && Fills(segment, rightColumn))
+            return "The file " + segment.fileName + " fills both columns: a row of it would hold two values.";
+    }
+    const bool typed = std::any_of(editedCells_.begin(), editedCells_.end(),
+                                   [rightColumn](const auto& cell) { return cell.first.column == rightColumn; });
+    if (typed || emptied_.HasColumn(rightColumn) || IsSourceColumn(rightColumn) || IsSourceColumn(leftColumn))
+        return "A join takes loaded cells only, and column " + std::to_string(right)
+               + " holds cells typed, emptied or named after their files.";
+    return std::nullopt;
+}
+
+TMergedTable::TJoin TMergedTable::JoinColumns(Index left, Index right)
+{
+    const ColumnId leftColumn = columns_[static_cast<std::size_t>(left)];
+    const ColumnId rightColumn = columns_[static_cast<std::size_t>(right)];
+    TJoin join{right, rightColumn, {}};
+    std::vector<std::size_t> from(titles_.size());
+    for (std::size_t column = 0; column < from.size(); ++column)
+        from[column] = column;
+    from[leftColumn] = rightColumn;
+    from[rightColumn] = SIZE_MAX;
+    for (TSegment& segment : segments_) {
+        join.fieldsBefore.push_back(segment.fieldsById);
+        if (Fills(segment, rightColumn))
+            segment.fieldsById = segment.fieldsById.Gathered(std::span<const std::size_t>(from));
+    }
+    ++layout_;
+    columns_.erase(columns_.begin() + right);
+    return join;
+}
+
+void TMergedTable::UndoJoin(const TJoin& join)
+{
+    for (std::size_t segment = 0; segment < segments_.size(); ++segment)
+        segments_[segment].fieldsById = join.fieldsBefore[segment];
+    ++layout_;
+    columns_.insert(columns_.begin() + join.right, join.rightColumn);
+}
+
 void TMergedTable::AddSourceColumn(std::string title)
 {
     AddColumns(1);

@@ -71,6 +71,21 @@ public:
     std::vector<std::uint32_t> TakeColumns(Index first, Index last);
     void PutColumnsBack(Index first, const std::vector<std::uint32_t>& taken);
 
+    // Joining column `right` into column `left`: the rows whose files fill
+    // `right` show their fields in `left`, which keeps its place and title,
+    // and `right` goes. Refused, with the reason, where one file fills both,
+    // whose rows could then hold two values for one cell, and where `right`
+    // holds cells typed or emptied since the load, which the join would not
+    // carry. Like taking columns out, it costs nothing per row.
+    std::optional<std::string> JoinRefused(Index left, Index right) const;
+    struct TJoin {
+        Index right;
+        std::uint32_t rightColumn;
+        std::vector<TColumnFields> fieldsBefore;  // each block's, in order
+    };
+    TJoin JoinColumns(Index left, Index right);
+    void UndoJoin(const TJoin& join);
+
     // A last column titled `title` that holds, in each row, the name of the
     // file the row came from, as RowSource gives it; rows from no file show
     // nothing there. It costs nothing per row, as the label column does, but
@@ -175,6 +190,7 @@ private:
     // The columns of file names, in the order added; few.
     std::vector<ColumnId> sourceColumns_;
     bool IsSourceColumn(ColumnId column) const;
+    static bool Fills(const TSegment& segment, ColumnId column);
     // Counts changes of the columns' number or order and losses of blocks,
     // after which what a row reader worked out from them no longer holds.
     std::uint64_t layout_ = 0;

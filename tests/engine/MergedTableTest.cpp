@@ -335,6 +335,28 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
     }
 }
 
+// The rows of the files that fill the right column show their fields in
+// the left one, and the saved table with them; undo brings the columns
+// back. A file that fills both, and cells typed into the right column,
+// refuse the join.
+TEST_F(TableTest, JoinPutsOneColumnsLoadedCellsIntoAnother)
+{
+    Load({"Temp\tSal\n1\t2\n", "Temp \tSal\n3\t4\n", "x\n5\n"});
+    const Grid before = Rows();
+    EXPECT_EQ(table.JoinRefused(1, 2), "The file " + folder.Path("in1.txt")
+                                           + " fills both columns: a row of it would hold two values.");
+    ASSERT_EQ(table.JoinRefused(1, 3), std::nullopt);
+    const TMergedTable::TJoin join = table.JoinColumns(1, 3);
+    const Grid joined{{"", "Temp", "Sal", "x"}, {"1", "1", "2", ""}, {"2", "3", "4", ""}, {"3", "", "", "5"}};
+    EXPECT_EQ(Rows(), joined);
+    EXPECT_EQ(Written(table, folder), Rendered(joined));
+    table.UndoJoin(join);
+    EXPECT_EQ(Rows(), before);
+    table.SetCell(3, 3, "typed");
+    EXPECT_NE(table.JoinRefused(1, 3), std::nullopt);
+    EXPECT_NE(table.JoinRefused(0, 3), std::nullopt);
+}
+
 // The file names follow their rows wherever they move, take edits and
 // emptying as any cell does, and are what the writer writes; taking the
 // column out again leaves the table as it was, and a column of file names
