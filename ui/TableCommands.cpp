@@ -102,6 +102,22 @@ void TDeleteColumnsCommand::undo()
     document_.PutColumnsBackNow(first_, taken_);
 }
 
+TJoinColumnsCommand::TJoinColumnsCommand(TTableDocument& document, Index left, Index right)
+    : document_(document), left_(left), right_(right)
+{
+    setText(QCoreApplication::translate("TTableCommands", "Join columns"));
+}
+
+void TJoinColumnsCommand::redo()
+{
+    join_ = document_.JoinColumnsNow(left_, right_);
+}
+
+void TJoinColumnsCommand::undo()
+{
+    document_.UndoJoinNow(left_, join_);
+}
+
 TAddSourceColumnCommand::TAddSourceColumnCommand(TTableDocument& document, std::string title)
     : document_(document), title_(std::move(title))
 {

@@ -105,6 +105,22 @@ private:
     std::vector<std::uint32_t> taken_;
 };
 
+// Joins the loaded cells of one column into another, which keeps its place
+// and title; undone by giving them back.
+class TJoinColumnsCommand : public QUndoCommand {
+public:
+    TJoinColumnsCommand(TTableDocument& document, quorbel::TMergedTable::Index left,
+                        quorbel::TMergedTable::Index right);
+    void redo() override;
+    void undo() override;
+
+private:
+    TTableDocument& document_;
+    const quorbel::TMergedTable::Index left_;
+    const quorbel::TMergedTable::Index right_;
+    quorbel::TMergedTable::TJoin join_;
+};
+
 // Adds a last column that names each row's file; undone by taking it out.
 class TAddSourceColumnCommand : public QUndoCommand {
 public:

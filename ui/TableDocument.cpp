@@ -134,6 +134,24 @@ void TTableDocument::DeleteColumns(Index first, Index last)
         undo_.push(new TDeleteColumnsCommand(*this, first, last));
 }
 
+// Later columns first, so that the places of those still to join hold.
+void TTableDocument::JoinColumns(std::vector<Index> columns)
+{
+    std::sort(columns.begin(), columns.end());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        for (std::size_t j = i + 1; j < columns.size(); ++j) {
+            if (const std::optional<std::string> refused = table_.JoinRefused(columns[i], columns[j]))
+                throw quorbel::EQuorbelError(*refused);
+        }
+    }
+    if (columns.size() < 2)
+        return;
+    undo_.beginMacro(tr("Join columns"));
+    for (std::size_t j = columns.size() - 1; j > 0; --j)
+        undo_.push(new TJoinColumnsCommand(*this, columns.front(), columns[j]));
+    undo_.endMacro();
+}
+
 void TTableDocument::AddSourceColumn(std::string title)
 {
     if (title.empty() || !quorbel::FitsInACell(title))
@@ -214,6 +232,23 @@ void TTableDocument::PutColumnsBackNow(Index first, const std::vector<std::uint3
     emit columnsInserting(first, first + static_cast<Index>(taken.size()) - 1);
     table_.PutColumnsBack(first, taken);
     emit columnsInserted();
+}
+
+quorbel::TMergedTable::TJoin TTableDocument::JoinColumnsNow(Index left, Index right)
+{
+    emit columnsRemoving(right, right);
+    quorbel::TMergedTable::TJoin join = table_.JoinColumns(left, right);
+    emit columnsRemoved();
+    emit cellsChanged(left, 0, left, table_.RowCount() - 1);
+    return join;
+}
+
+void TTableDocument::UndoJoinNow(Index left, const quorbel::TMergedTable::TJoin& join)
+{
+    emit columnsInserting(join.right, join.right);
+    table_.UndoJoin(join);
+    emit columnsInserted();
+    emit cellsChanged(left, 0, left, table_.RowCount() - 1);
 }
 
 void TTableDocument::AddSourceColumnNow(const std::string& title)

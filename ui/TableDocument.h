@@ -68,6 +68,10 @@ public:
     void MoveColumn(Index from, Index to);
     // The data columns first to last, as far as the table reaches.
     void DeleteColumns(Index first, Index last);
+    // Joins the later of the data columns into the first, as one step (see
+    // TMergedTable::JoinColumns); refused, with the reason, where any two
+    // of them could not be joined.
+    void JoinColumns(std::vector<Index> columns);
     // A last column titled `title` that names each row's file. Refused,
     // with the reason, where a title of the table matches `title` by the
     // title rule, since the two columns could not be told apart in the
@@ -86,6 +90,8 @@ public:
     void MoveColumnNow(Index from, Index to);
     std::vector<std::uint32_t> TakeColumnsNow(Index first, Index last);
     void PutColumnsBackNow(Index first, const std::vector<std::uint32_t>& taken);
+    quorbel::TMergedTable::TJoin JoinColumnsNow(Index left, Index right);
+    void UndoJoinNow(Index left, const quorbel::TMergedTable::TJoin& join);
     void AddSourceColumnNow(const std::string& title);
     void RemoveSourceColumnNow();
 

@@ -710,13 +710,21 @@ void TfrmQuorbelMainForm::acPasteExecute()
                 .arg(NumberText(static_cast<std::uint64_t>(leftOut))),
             10000);
 }
-// A window of its own over the table, which it blocks while open: it shows
-// the table as it was when opened, and the table cannot change meanwhile.
+// A window of its own over the table, which it blocks while open: only its
+// own Join changes the table meanwhile, after which it shows it anew.
 void TfrmQuorbelMainForm::acColumnSourcesExecute()
 {
     std::vector<std::string> fileNames;
     quorbel::TColumnSources sources = document_.Table().Sources(fileNames);
-    auto* window = new TColumnSourcesWindow(std::move(fileNames), std::move(sources), this);
+    const auto join = [this](TColumnSourcesWindow& window, const std::vector<std::size_t>& columns) {
+        RunCommand([this, &columns] {
+            document_.JoinColumns(std::vector<TTableDocument::Index>(columns.begin(), columns.end()));
+        });
+        std::vector<std::string> names;
+        quorbel::TColumnSources now = document_.Table().Sources(names);
+        window.ShowSources(std::move(names), std::move(now));
+    };
+    auto* window = new TColumnSourcesWindow(std::move(fileNames), std::move(sources), join, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::WindowModal);
     connect(window, &QDialog::finished, this, &TfrmQuorbelMainForm::RegainFocus);
