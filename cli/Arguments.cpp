@@ -124,7 +124,7 @@ std::optional<int> Conflicts(const TArguments& arguments)
         return UsageError("--report says what --common-columns would keep without it");
     if (arguments.columnsFrom && (arguments.joinNear || arguments.commonColumns))
         return UsageError("--columns-from takes the columns as given, so it takes no --join-near or "
-                          "--common-columns: give them to the run that wrote COLS");
+                          "--common-columns");
     if (arguments.columnsOnly && arguments.columnsFrom)
         return UsageError("--columns-only works the columns out, so it takes no --columns-from");
     if (arguments.columnsOnly && !arguments.titleLine)

@@ -104,7 +104,7 @@ TEST_F(ReconcileColumns, RefuseWhatCannotBe)
          "quorbel-merge: --report says what --common-columns would keep without it\n"},
         {"--columns-from=cols --join-near a", 2,
          "quorbel-merge: --columns-from takes the columns as given, so it takes no --join-near or "
-         "--common-columns: give them to the run that wrote COLS\n"},
+         "--common-columns\n"},
         {"--columns-from=cols --common-columns a", 2, "quorbel-merge: --columns-from takes the columns as given"},
     };
     for (const TFailure& failure : cases)
