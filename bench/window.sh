@@ -102,6 +102,8 @@ rows = [
     ("open the column sources window, ms", "{:.1f}", lambda r: r["sources_ms"]),
     ("empty every cell (Ctrl+A, Delete), ms", "{:.1f}", lambda r: r["empty_all_ms"]),
     ("  undo that, ms", "{:.1f}", lambda r: r["undo_empty_ms"]),
+    ("delete every column (Ctrl+A, Delete columns), ms", "{:.1f}", lambda r: r["delete_columns_ms"]),
+    ("  undo that, ms", "{:.1f}", lambda r: r["undo_delete_columns_ms"]),
     ("save (Save command, synced to disk), s", "{:.2f}", lambda r: r["save_s"]),
     ("  its processor time (user + system), s", "{:.2f}", lambda r: r["save_cpu_s"]),
     ("save ÷ quorbel-merge -o (target ≤ 1.1)", "{:.2f}", lambda r: r["save_s"] / r["merge_s"]),

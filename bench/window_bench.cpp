@@ -5,7 +5,8 @@
 // Loads the files through the Load command; scrolls to the last row, edits
 // one cell, drags a row and a column by their headings, undoes the column
 // move, finds the edited cell from the first row on, opens the column
-// sources window, empties every cell and undoes that, saves to OUTPUT
+// sources window, empties every cell and undoes that, deletes every column
+// and undoes that, saves to OUTPUT
 // through the Save command and copies the whole table through the Copy
 // command. Then it empties the table, loads again and stops the load with
 // the cancel button halfway through. Load, save and copy are timed until
@@ -306,6 +307,8 @@ int main(int argc, char** argv)
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     const double emptyAll = Time(view, trigger("acDelete"));
     const double undoEmpty = Time(view, trigger("acUndo"));
+    const double deleteColumns = Time(view, trigger("acDeleteColumns"));
+    const double undoDeleteColumns = Time(view, trigger("acUndo"));
 
     const QString output = QString::fromLocal8Bit(argv[1]);
     QFile::remove(output);
@@ -385,7 +388,7 @@ int main(int argc, char** argv)
     std::printf("rows=%lld load_s=%.3f load_cpu_s=%.3f load_sys_s=%.3f load_faults=%.0f load_reclaimed=%.0f "
                 "gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
                 "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f sources_ms=%.1f "
-                "empty_all_ms=%.1f undo_empty_ms=%.1f save_s=%.3f save_cpu_s=%.3f save_gap_ms=%.1f "
+                "empty_all_ms=%.1f undo_empty_ms=%.1f delete_columns_ms=%.1f undo_delete_columns_ms=%.1f save_s=%.3f save_cpu_s=%.3f save_gap_ms=%.1f "
                 "copy_s=%.3f copy_cpu_s=%.3f copy_gap_ms=%.1f copy_mb=%lld copy_memory_ratio=%.3f "
                 "peak_mb=%lld input_mb=%lld peak_ratio=%.3f sort_s=%.3f sort_cpu_s=%.3f sort_gap_ms=%.1f "
                 "sort_bytes_per_row=%.1f sorted_save_s=%.3f sorted_save_cpu_s=%.3f undo_sort_ms=%.1f "
@@ -393,7 +396,8 @@ int main(int argc, char** argv)
                 "filter_cpu_s=%.3f filter_gap_ms=%.1f show_all_ms=%.1f\n",
                 static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.systemSeconds,
                 loaded.pageFaults, loaded.reclaimedPages, loaded.gapMs, cancel,
-                scroll, edit, rowMove, columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, saved.ms / 1000,
+                scroll, edit, rowMove, columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, deleteColumns,
+                undoDeleteColumns, saved.ms / 1000,
                 saved.processorSeconds, saved.gapMs, copied.ms / 1000, copied.processorSeconds, copied.gapMs,
                 copiedBytes / 1000000,
                 static_cast<double>(copyPeak - residentBeforeCopy) / static_cast<double>(copiedBytes),

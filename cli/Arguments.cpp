@@ -8,7 +8,7 @@
 
 const char kUsage[] =
     "Usage: quorbel-merge [options] [FILE...]\n"
-    "       quorbel-merge --report [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]\n"
+    "       quorbel-merge --report [--join-near] [-o OUTPUT] [--files-from=LIST [-0]] [FILE...]\n"
     "       quorbel-merge --columns-only [options] [FILE...]\n"
     "       quorbel-merge --columns-from=COLS [--no-title-line] [options] [FILE...]\n"
     "       quorbel-merge -h | --help | --version\n"
@@ -45,6 +45,14 @@ const char kUsage[] =
     "                         of a file with rows that lands in none of them is an\n"
     "                         error, before anything is written\n"
     "  --no-title-line        leave the title line out of the result\n"
+    "  --join-near            join the columns of each near match (see below) into\n"
+    "                         its first, which keeps its place and title; a near\n"
+    "                         match of which one file fills two columns stays\n"
+    "                         apart, with a note on standard error\n"
+    "  --common-columns       keep only the columns whose title every FILE has,\n"
+    "                         files with only a title line too\n"
+    "  --fill=TEXT            the cells of columns that a row's file does not have\n"
+    "                         hold TEXT (a short row leaves its own columns empty)\n"
     "  -h, --help             show this help\n"
     "  --version              show the program's version\n"
     "\n"
@@ -58,14 +66,16 @@ const char kUsage[] =
     "(or /tmp), since the merge reads every file twice. It can be read once: as\n"
     "one FILE, or as one LIST. A name in a LIST is always a file's name.\n"
     "\n"
-    "The report is plain text in three parts: the files by number, marked where\n"
+    "The report is plain text in four parts: the files by number, marked where\n"
     "a file has no rows and so fills no column; a line for each column of the\n"
     "result, with an x under each file that fills it, its title, and the other\n"
-    "spellings of that title with the numbers of the files that use them; and the\n"
+    "spellings of that title with the numbers of the files that use them; the\n"
     "near matches: titles of different columns that differ only by blanks at\n"
     "either end, a byte-order mark, letter case that only full case folding\n"
     "joins (\"STRASSE\" and \"Straße\"), their encoding, UTF-8 or the code\n"
-    "page 1252, or composed and decomposed characters (equal in Unicode's NFC).\n"
+    "page 1252, or composed and decomposed characters (equal in Unicode's NFC),\n"
+    "each with what --join-near would do with it; and the columns that\n"
+    "--common-columns would keep (having joined them, given --join-near).\n"
     "Titles are quoted, long ones cut; combining marks show as \\u0301.\n"
     "\n"
     "A list of files cut into parts merges on many machines: the --columns-only\n"
@@ -108,6 +118,13 @@ std::optional<int> Conflicts(const TArguments& arguments)
     if (arguments.report && (arguments.columnsOnly || arguments.columnsFrom || !arguments.titleLine))
         return UsageError("--report writes no table, so it takes no --columns-only, --columns-from or "
                           "--no-title-line");
+    if (arguments.report && arguments.fill)
+        return UsageError("--report writes no rows, so it takes no --fill");
+    if (arguments.report && arguments.commonColumns)
+        return UsageError("--report says what --common-columns would keep without it");
+    if (arguments.columnsFrom && (arguments.joinNear || arguments.commonColumns))
+        return UsageError("--columns-from takes the columns as given, so it takes no --join-near or "
+                          "--common-columns");
     if (arguments.columnsOnly && arguments.columnsFrom)
         return UsageError("--columns-only works the columns out, so it takes no --columns-from");
     if (arguments.columnsOnly && !arguments.titleLine)
@@ -161,6 +178,16 @@ std::optional<int> Parse(int argc, char** argv, TArguments& arguments)
                 return UsageError("option --columns-from needs a file name");
         } else if (argument == "--no-title-line") {
             arguments.titleLine = false;
+        } else if (argument == "--join-near") {
+            arguments.joinNear = true;
+        } else if (argument == "--common-columns") {
+            arguments.commonColumns = true;
+        } else if (argument == "--fill" || argument.starts_with("--fill=")) {
+            arguments.fill = OptionValue(argc, argv, i);
+            if (!arguments.fill)
+                return UsageError("option --fill needs a text");
+            if (!quorbel::FitsInACell(*arguments.fill))
+                return UsageError("the text of --fill cannot hold a tab or line break");
         } else if (argument == "-0") {
             arguments.listSeparator = '\0';
         } else {

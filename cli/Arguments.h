@@ -27,6 +27,12 @@ struct TArguments {
     // A file whose first line gives the columns.
     std::optional<std::string> columnsFrom;
     bool titleLine = true;
+    // Whether to join the columns of near matches.
+    bool joinNear = false;
+    // Whether to keep only the columns whose title every file has.
+    bool commonColumns = false;
+    // What the cells of columns that a row's file does not have hold.
+    std::optional<std::string> fill;
 };
 
 // Reads the command line into `arguments`. Returns the exit code where the

@@ -1,7 +1,8 @@
 #include "Report.h"
 
-#include "table/ColumnSources.h"
+#include "titles/ColumnSources.h"
 #include "titles/NearMatches.h"
+#include "titles/ColumnChange.h"
 #include "TextTable.h"
 
 #include <algorithm>
@@ -86,35 +87,85 @@ void WriteColumns(const quorbel::TColumnSources& sources, std::size_t fileCount,
     table.WriteTo(out);
 }
 
-void WriteNearMatches(const std::vector<std::string>& titles, std::string& out)
+// "2 "b" and 3 "c"".
+std::string NumberedTitles(const std::vector<std::size_t>& columns, std::span<const std::string> titles)
+{
+    std::string text;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::size_t column = columns[i];
+        text.append(quorbel::ListSeparator(i, columns.size())).append(std::to_string(column + 1));
+        text.append(" ").append(Title(titles[column]).text);
+    }
+    return text;
+}
+
+std::string WhyKeptApart(const quorbel::TNearJoin& join, const std::string& fileName)
+{
+    return "file " + fileName + " fills columns " + std::to_string(join.column + 1) + " and "
+           + std::to_string(join.otherColumn + 1);
+}
+
+void WriteNearMatches(const std::vector<quorbel::TNearJoin>& joins, const std::vector<std::string>& titles,
+                      std::string& out)
 {
     out += "Near matches\n";
-    const std::vector<quorbel::TNearMatch> matches = quorbel::NearMatches(titles);
-    if (matches.empty())
+    if (joins.empty())
         out += "  none\n";
-    for (const quorbel::TNearMatch& match : matches) {
-        out += "  columns ";
-        for (std::size_t i = 0; i < match.columns.size(); ++i) {
-            const std::size_t column = match.columns[i];
-            out.append(quorbel::ListSeparator(i, match.columns.size())).append(std::to_string(column + 1));
-            out.append(" ").append(Title(titles[column]).text);
-        }
-        out += " differ only by " + quorbel::KindsText(match.kinds) + "\n";
+    for (const quorbel::TNearJoin& join : joins) {
+        out += "  columns " + NumberedTitles(join.match.columns, titles) + " differ only by "
+               + quorbel::KindsText(join.match.kinds) + "\n";
+        if (join.joined)
+            out += "    --join-near joins them into column " + std::to_string(join.match.columns.front() + 1) + "\n";
+        else
+            out += "    --join-near keeps them apart: " + WhyKeptApart(join, std::to_string(join.file + 1)) + "\n";
     }
+}
+
+// The columns that --common-columns keeps, by their numbers before any join.
+void WriteCommonColumns(const quorbel::TColumnChange& change, const std::vector<std::string>& titles,
+                        bool joinNear, std::string& out)
+{
+    std::vector<std::size_t> kept;
+    for (std::size_t column = 0; column < titles.size(); ++column) {
+        const std::int32_t placed = change.newColumn[column + 1];
+        if (placed > 0 && static_cast<std::size_t>(placed) > kept.size())
+            kept.push_back(column);
+    }
+    out += "Common columns\n  --common-columns";
+    out += joinNear ? " (after --join-near)" : "";
+    if (kept.empty())
+        out += " keeps none: no title is in every file\n";
+    else if (kept.size() == titles.size())
+        out += " keeps them all\n";
+    else
+        out += " keeps columns " + NumberedTitles(kept, titles) + "\n";
 }
 
 }  // namespace
 
-void WriteReport(const std::vector<std::string>& names, const std::vector<std::string>& paths,
+std::string KeptApartNote(const quorbel::TNearJoin& join, std::span<const std::string> titles,
+                          const std::string& fileName)
+{
+    return "--join-near keeps columns " + NumberedTitles(join.match.columns, titles) + " apart: "
+           + WhyKeptApart(join, Shown(fileName).text);
+}
+
+void WriteReport(const std::vector<std::string>& names, const std::vector<std::string>& paths, bool joinNear,
                  quorbel::TOutputBuffer& output)
 {
-    const quorbel::TColumnSources sources = quorbel::ReadColumnSources(paths);
+    quorbel::TTitleKeysOfFiles keys;
+    const quorbel::TColumnSources sources = quorbel::ReadColumnSources(paths, &keys);
+    const std::vector<quorbel::TNearJoin> joins = quorbel::NearJoins(sources);
+    const quorbel::TColumnChange common =
+        quorbel::ChangeColumns(sources.titles, joinNear ? joins : std::vector<quorbel::TNearJoin>(), &keys);
     std::string out;
     WriteFiles(names, sources, out);
     out += "\n";
     WriteColumns(sources, names.size(), out);
     out += "\n";
-    WriteNearMatches(sources.titles, out);
+    WriteNearMatches(joins, sources.titles, out);
+    out += "\n";
+    WriteCommonColumns(common, sources.titles, joinNear, out);
     output.Append(out);
     output.Flush();
 }

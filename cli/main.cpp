@@ -77,6 +77,13 @@ quorbel::TMergeProgress TerminalProgress()
     };
 }
 
+// A note goes on a line of its own, also after a progress line.
+void Note(const std::string& text)
+{
+    std::fprintf(stderr, "%squorbel-merge: %s\n", isatty(STDERR_FILENO) ? "\r\033[K" : "",
+                 quorbel::ShownBytes(text).c_str());
+}
+
 // Given columns end in the source column's title as they spell it, which
 // the title row then writes.
 void Merge(const TArguments& arguments, const TInputFiles& files, quorbel::TOutputFile& output)
@@ -95,6 +102,12 @@ void Merge(const TArguments& arguments, const TInputFiles& files, quorbel::TOutp
     options.columns = columns ? &*columns : nullptr;
     options.titleLine = arguments.titleLine;
     options.rows = !arguments.columnsOnly;
+    options.joinNear = arguments.joinNear;
+    options.keptApart = [&](const quorbel::TNearJoin& join, std::span<const std::string> titles) {
+        Note(KeptApartNote(join, titles, files.names[join.file]));
+    };
+    options.commonColumns = arguments.commonColumns;
+    options.fill = arguments.fill ? &*arguments.fill : nullptr;
     output.Write([&](quorbel::TOutputBuffer& buffer) { quorbel::StreamMerge(files.paths, buffer, options); });
     if (options.progress)
         std::fputs("\r\033[K", stderr);
@@ -117,7 +130,7 @@ void Run(const TArguments& arguments)
         if (arguments.columnsFrom)
             RefuseOutputAmongInputs(*output, {*arguments.columnsFrom});
         if (arguments.report)
-            output->Write([&](quorbel::TOutputBuffer& buffer) { WriteReport(files.names, files.paths, buffer); });
+            output->Write([&](quorbel::TOutputBuffer& buffer) { WriteReport(files.names, files.paths, arguments.joinNear, buffer); });
         else
             Merge(arguments, files, *output);
     } catch (const std::bad_alloc&) {

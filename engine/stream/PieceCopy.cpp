@@ -58,12 +58,12 @@ struct TFileCut {
     std::size_t copierFile = SIZE_MAX;
 };
 
-void CopyPiece(const std::vector<TFilePlan>& plans, std::size_t width, const TPiece& piece, TFileCut& cut,
-               TPieceOutput& output)
+void CopyPiece(const std::vector<TFilePlan>& plans, std::size_t width, const std::string* fill, const TPiece& piece,
+               TFileCut& cut, TPieceOutput& output)
 {
     const TFilePlan& plan = plans[piece.file];
     if (cut.copierFile != piece.file) {
-        cut.copier = std::make_unique<TRowCopier>(plan.columns, width, plan.lineEnd);
+        cut.copier = std::make_unique<TRowCopier>(plan.columns, width, plan.lineEnd, fill);
         cut.copierFile = piece.file;
     }
     TLineReader& reader = cut.reader;
@@ -96,13 +96,14 @@ void CopyPiece(const std::vector<TFilePlan>& plans, std::size_t width, const TPi
 }  // namespace
 
 void CopyInPieces(const std::vector<TFilePlan>& plans, std::size_t width, TOutputBuffer& output,
-                  const TPieceProgress& progress)
+                  const TPieceProgress& progress, const std::string* fill)
 {
     const std::vector<TPiece> pieces = Pieces(plans);
     const auto cutPieces = [&] {
-        return [&plans, width, &pieces, cut = std::make_shared<TFileCut>()](std::size_t piece, TPieceOutput& output) {
+        return [&plans, width, fill, &pieces, cut = std::make_shared<TFileCut>()](std::size_t piece,
+                                                                                 TPieceOutput& output) {
             try {
-                CopyPiece(plans, width, pieces[piece], *cut, output);
+                CopyPiece(plans, width, fill, pieces[piece], *cut, output);
             } catch (const std::bad_alloc&) {
                 throw EOutOfMemory(plans[pieces[piece].file].name);
             }

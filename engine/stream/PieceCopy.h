@@ -26,7 +26,7 @@ struct TFilePlan {
     // The title line as the first reading saw it, by its hash: it may be
     // gigabytes long.
     std::size_t titleLineHash;
-    std::vector<std::int32_t> columns;  // the table column of each file column
+    std::vector<std::int32_t> columns;  // the table column of each file column, 0 where it shows in none
     // What ends each of its rows: CR LF, or cells of its own before that.
     std::string_view lineEnd;
 };
@@ -46,8 +46,9 @@ using TPieceProgress = std::function<void(std::size_t file, std::uint64_t done)>
 // owns the lines that start in it: it reads on past its end to finish its
 // last line, and passes over the start of its first. After a failure, the
 // pieces before it are still written and none after it; the failure of the
-// first failing piece is raised.
+// first failing piece is raised. Given `fill`, the columns a file does not
+// have hold it in each of the file's rows.
 void CopyInPieces(const std::vector<TFilePlan>& plans, std::size_t width, TOutputBuffer& output,
-                  const TPieceProgress& progress);
+                  const TPieceProgress& progress, const std::string* fill = nullptr);
 
 }  // namespace quorbel

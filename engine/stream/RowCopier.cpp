@@ -53,9 +53,11 @@ std::size_t LeadingTabs(std::span<const std::int32_t> fieldOfColumn)
 
 }  // namespace
 
-TRowCopier::TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd)
+TRowCopier::TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd,
+                       const std::string* fill)
     : TRowCopier(FieldOfColumn(columns, width), columns.size(), lineEnd)
 {
+    fill_ = fill;
 }
 
 TRowCopier::TRowCopier(TColumnFields fields, std::size_t titles, std::string_view lineEnd)
@@ -100,8 +102,36 @@ void TRowCopier::CopyOneLine(std::string_view line, TOutputBuffer& output)
                    std::string_view(lineEnd_.data(), layout_.lineEndSize));
 }
 
+// A column the file does not have shows the fill; one that it has but a
+// short line leaves out stays empty.
+void TRowCopier::CopyCellByCell(std::string_view line, TOutputBuffer& output)
+{
+    SplitFields(line, cut_, layout_.titles + 1);
+    const std::span<const std::int32_t> fieldOfColumn = fields_.ForLine(FieldCount(cut_), scratch_);
+    cells_.clear();
+    for (std::size_t k = 0; k < fieldOfColumn.size(); ++k) {
+        const auto field = static_cast<std::size_t>(fieldOfColumn[k]);
+        if (fields_.Last()[k] < 0)
+            cells_.push_back(*fill_);
+        else
+            cells_.push_back(field < cut_.size() ? cut_[field] : std::string_view());
+    }
+    WriteCells(cells_, output, std::string_view(lineEnd_.data(), layout_.lineEndSize));
+}
+
+std::uint64_t TRowCopier::CopyLineByLine(TLineReader& reader, TOutputBuffer& output, std::uint64_t stop)
+{
+    std::uint64_t rows = 0;
+    std::string_view line;
+    for (; reader.Offset() < stop && reader.NextLine(line); ++rows)
+        CopyCellByCell(line, output);
+    return rows;
+}
+
 std::uint64_t TRowCopier::Copy(TLineReader& reader, TOutputBuffer& output, std::uint64_t stop)
 {
+    if (fill_)
+        return CopyLineByLine(reader, output, stop);
     std::uint64_t rows = 0;
     while (reader.Offset() < stop) {
         const char* inEnd = reader.Begin() + std::min<std::size_t>(reader.End() - reader.Begin(), kLargestCopy);

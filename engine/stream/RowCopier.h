@@ -18,9 +18,12 @@ namespace quorbel {
 // the output buffer, and a last line without a line end, are cut one by one.
 class TRowCopier {
 public:
-    // `columns` holds the table column (from 1) of each file column; the
-    // table has `width` columns from 1 on. Each line ends in `lineEnd`.
-    TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd);
+    // `columns` holds the table column (from 1) of each file column, or 0;
+    // the table has `width` columns from 1 on. Each line ends in `lineEnd`.
+    // Given `fill`, the columns the file does not have hold it: such lines
+    // are cut one by one.
+    TRowCopier(const std::vector<std::int32_t>& columns, std::size_t width, std::string_view lineEnd,
+               const std::string* fill = nullptr);
     // The same for a file whose fields `fields` places, no field from
     // `titles` on.
     TRowCopier(TColumnFields fields, std::size_t titles, std::string_view lineEnd);
@@ -38,6 +41,8 @@ private:
     static const std::int32_t* Resolve(void* self, std::size_t fieldCount);
     void CopyOneLine(TLineReader& reader, TOutputBuffer& output);
     void CopyOneLine(std::string_view line, TOutputBuffer& output);
+    std::uint64_t CopyLineByLine(TLineReader& reader, TOutputBuffer& output, std::uint64_t stop);
+    void CopyCellByCell(std::string_view line, TOutputBuffer& output);
 
     const TColumnFields fields_;
     std::vector<std::int32_t> scratch_;
@@ -47,6 +52,8 @@ private:
     // The line end, and room behind it for a copy in steps of 16 bytes.
     const std::string lineEnd_;
     TRowLayout layout_;
+    const std::string* fill_ = nullptr;
+    std::vector<std::string_view> cells_;
 };
 
 }  // namespace quorbel

@@ -4,6 +4,7 @@
 #include "files/Errors.h"
 #include "stream/PieceCopy.h"
 #include "titles/TitleRow.h"
+#include "titles/Titles.h"
 
 #include <new>
 #include <optional>
@@ -14,16 +15,31 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// What changing the columns needs to know of the title lines.
+struct TTitlesSeen {
+    TColumnSources sources;
+    TTitleKeysOfFiles keys;
+};
+
+bool ChangesColumns(const TMergeOptions& options) { return options.joinNear || options.commonColumns; }
+
 // A file's plan; nothing for a file without rows, which adds no column.
 std::optional<TFilePlan> PlanOf(const std::string& name, TTitleRow& titleRow, const TMergeOptions& options,
-                                std::string_view lineEnd, TDecodedCopies* copies)
+                                std::string_view lineEnd, TDecodedCopies* copies, TTitlesSeen& seen)
 {
     TTitleLine titleLine = ReadTitleLine(name, copies);
     if (options.sourceColumn)
         options.sourceColumn->RefuseItsTitleAmong(titleLine.titles, name);
+    std::vector<std::string> titles;
+    if (ChangesColumns(options))
+        titles = titleLine.titles;
     std::vector<std::int32_t> columns = options.columns
                                             ? titleRow.Place(std::move(titleLine.titles), titleLine.hasRows, name)
                                             : titleRow.Append(std::move(titleLine.titles), titleLine.hasRows);
+    if (ChangesColumns(options))
+        AddFileSources(seen.sources, titles, columns, titleRow.ColCount() - 1);
+    if (options.commonColumns)
+        AddTitleKeys(seen.keys, titles);
     if (!titleLine.hasRows)
         return std::nullopt;
     return TFilePlan{name,           std::move(titleLine.path), titleLine.state, titleLine.compression,
@@ -31,7 +47,7 @@ std::optional<TFilePlan> PlanOf(const std::string& name, TTitleRow& titleRow, co
 }
 
 std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames, TTitleRow& titleRow,
-                                      const TMergeOptions& options, TDecodedCopies* copies)
+                                      const TMergeOptions& options, TDecodedCopies* copies, TTitlesSeen& seen)
 {
     const TSourceColumn* sourceColumn = options.sourceColumn;
     std::vector<TFilePlan> plans;
@@ -39,7 +55,7 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
         const std::string& name = fileNames[i];
         try {
             std::optional<TFilePlan> plan =
-                PlanOf(name, titleRow, options, sourceColumn ? sourceColumn->RowEnd(i) : kCrLf, copies);
+                PlanOf(name, titleRow, options, sourceColumn ? sourceColumn->RowEnd(i) : kCrLf, copies, seen);
             if (plan)
                 plans.push_back(*std::move(plan));
         } catch (const std::bad_alloc&) {
@@ -49,8 +65,32 @@ std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames,
     return plans;
 }
 
+// Joins and drops columns in every file's column map; gives the titles left.
+std::vector<std::string> ChangeColumns(std::span<const std::string> titles, TTitlesSeen& seen,
+                                       std::vector<TFilePlan>& plans, const TMergeOptions& options)
+{
+    seen.sources.titles.assign(titles.begin(), titles.end());
+    std::vector<TNearJoin> joins;
+    if (options.joinNear)
+        joins = NearJoins(seen.sources);
+    for (const TNearJoin& join : joins) {
+        if (!join.joined && options.keptApart)
+            options.keptApart(join, titles);
+    }
+    TColumnChange change = ChangeColumns(titles, joins, options.commonColumns ? &seen.keys : nullptr);
+    // Rows of no cell would be empty lines, which read back as rows of one
+    // empty cell each.
+    if (change.titles.empty() && !titles.empty())
+        throw EQuorbelError("No title is in every file: keeping the common columns leaves none");
+    for (TFilePlan& plan : plans) {
+        for (std::int32_t& column : plan.columns)
+            column = change.newColumn[static_cast<std::size_t>(column)];
+    }
+    return std::move(change.titles);
+}
+
 void CopyRows(const std::vector<TFilePlan>& plans, std::size_t width, TOutputBuffer& output,
-              const TMergeProgress& progress)
+              const TMergeProgress& progress, const std::string* fill)
 {
     TPieceProgress report;
     if (progress) {
@@ -58,7 +98,7 @@ void CopyRows(const std::vector<TFilePlan>& plans, std::size_t width, TOutputBuf
             progress(file + 1, plans.size(), done, static_cast<std::uint64_t>(plans[file].state.size));
         };
     }
-    CopyInPieces(plans, width, output, report);
+    CopyInPieces(plans, width, output, report, fill);
 }
 
 }  // namespace
@@ -68,12 +108,20 @@ void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& outpu
     TTitleRow titleRow = options.columns ? TTitleRow(*options.columns) : TTitleRow();
     // Only rows are read from a file's copy in UTF-8.
     TDecodedCopies copies;
-    const std::vector<TFilePlan> plans =
-        ReadTitleLines(fileNames, titleRow, options, options.rows ? &copies : nullptr);
-    if (options.titleLine)
-        titleRow.Write(output, options.sourceColumn ? options.sourceColumn->TitleRowEnd() : kCrLf);
+    TTitlesSeen seen;
+    std::vector<TFilePlan> plans = ReadTitleLines(fileNames, titleRow, options, options.rows ? &copies : nullptr, seen);
+    std::span<const std::string> titles = titleRow.Titles();
+    std::vector<std::string> changed;
+    if (ChangesColumns(options)) {
+        changed = ChangeColumns(titles, seen, plans, options);
+        titles = changed;
+    }
+    if (options.titleLine) {
+        const std::vector<std::string_view> shown(titles.begin(), titles.end());
+        WriteTitleLine(shown, output, options.sourceColumn ? options.sourceColumn->TitleRowEnd() : kCrLf);
+    }
     if (options.rows)
-        CopyRows(plans, titleRow.ColCount() - 1, output, options.progress);
+        CopyRows(plans, titles.size(), output, options.progress, options.fill);
     output.Flush();
 }
 

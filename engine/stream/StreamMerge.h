@@ -3,9 +3,11 @@
 #include "titles/GivenColumns.h"
 #include "files/OutputFile.h"
 #include "stream/SourceColumn.h"
+#include "titles/ColumnChange.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,15 @@ struct TMergeOptions {
     bool titleLine = true;
     // Without rows, the title lines are all that is read.
     bool rows = true;
+    // Near matches among the columns joined into their first column; each
+    // that stays apart is told to `keptApart` with the titles it refers to.
+    bool joinNear = false;
+    std::function<void(const TNearJoin&, std::span<const std::string> titles)> keptApart;
+    // Only the columns whose title every file has, those without rows too;
+    // a merge where that leaves none is refused.
+    bool commonColumns = false;
+    // What the cells of the columns that a row's file does not have hold.
+    const std::string* fill = nullptr;
 };
 
 // Writes exactly what loading the files one after another, each on its own,
@@ -36,7 +47,8 @@ struct TMergeOptions {
 // file's column map. A file whose title line or rows vanish between the two
 // readings is refused. With a source column, each row ends in the name of
 // its file, and a file whose titles include the column's own is refused
-// before anything is written.
+// before anything is written. Joining near matches and keeping common
+// columns change only the column maps, once every title line is read.
 //
 // So the merge of a list of files, cut anywhere into parts, is its title
 // line followed by the rows of each part merged into the given columns of

@@ -50,6 +50,13 @@ bool TEmptiedAreas::Has(std::uint64_t row, std::uint32_t column) const
     return std::any_of(areas_.begin(), areas_.end(), [row, column](const TArea& area) { return area.Has(row, column); });
 }
 
+bool TEmptiedAreas::HasColumn(std::uint32_t column) const
+{
+    return std::any_of(areas_.begin(), areas_.end(), [column](const TArea& area) {
+        return std::binary_search(area.columns.begin(), area.columns.end(), column);
+    });
+}
+
 bool TEmptiedAreas::LastHas(std::uint64_t row, std::uint32_t column) const
 {
     return !areas_.empty() && areas_.back().Has(row, column);

@@ -25,6 +25,8 @@ public:
     // Whether any of the rows first to end - 1 has an emptied cell.
     bool HasRowIn(std::uint64_t first, std::uint64_t end) const;
     bool Has(std::uint64_t row, std::uint32_t column) const;
+    // Whether any area covers the column.
+    bool HasColumn(std::uint32_t column) const;
     // Whether the newest area holds the cell.
     bool LastHas(std::uint64_t row, std::uint32_t column) const;
 

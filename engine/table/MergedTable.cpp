@@ -89,6 +89,8 @@ std::string_view TMergedTable::LoadedCell(const TRowRef& row, ColumnId column, s
     const TSegment& segment = segments_[row.Segment()];
     if (!segment.file)
         return {};
+    if (IsSourceColumn(column))
+        return segment.fileName;
     const std::string_view line = segment.file->Line(segment.firstLine + row.Line());
     const std::int32_t field = segment.fieldsById.FieldIn(column, line);
     if (field < 0)
@@ -302,6 +304,98 @@ void TMergedTable::MoveColumn(Index from, Index to)
         std::rotate(begin + to, begin + from, begin + from + 1);
 }
 
+std::vector<std::uint32_t> TMergedTable::TakeColumns(Index first, Index last)
+{
+    if (first < std::max<Index>(fixedCols_, 1) || last >= ColCount() || first > last)
+        return {};
+    ++layout_;
+    const auto begin = columns_.begin() + first;
+    const auto end = columns_.begin() + last + 1;
+    std::vector<std::uint32_t> taken(begin, end);
+    columns_.erase(begin, end);
+    return taken;
+}
+
+void TMergedTable::PutColumnsBack(Index first, const std::vector<std::uint32_t>& taken)
+{
+    ++layout_;
+    columns_.insert(columns_.begin() + first, taken.begin(), taken.end());
+}
+
+bool TMergedTable::Fills(const TSegment& segment, ColumnId column)
+{
+    return segment.file && column < segment.fieldsById.Size() && segment.fieldsById.Last()[column] >= 0;
+}
+
+std::optional<std::string> TMergedTable::JoinRefused(Index left, Index right) const
+{
+    const Index first = std::max<Index>(fixedCols_, 1);
+    if (left < first || right < first || left >= ColCount() || right >= ColCount() || left == right)
+        return "Only two different data columns can be joined.";
+    const ColumnId leftColumn = columns_[static_cast<std::size_t>(left)];
+    const ColumnId rightColumn = columns_[static_cast<std::size_t>(right)];
+    for (const TSegment& segment : segments_) {
+        if (Fills(segment, leftColumn) && Fills(segment, rightColumn))
+            return "The file " + segment.fileName + " fills both columns: a row of it would hold two values.";
+    }
+    const bool typed = std::any_of(editedCells_.begin(), editedCells_.end(),
+                                   [rightColumn](const auto& cell) { return cell.first.column == rightColumn; });
+    if (typed || emptied_.HasColumn(rightColumn) || IsSourceColumn(rightColumn) || IsSourceColumn(leftColumn))
+        return "A join takes loaded cells only, and column " + std::to_string(right)
+               + " holds cells typed, emptied or named after their files.";
+    return std::nullopt;
+}
+
+TMergedTable::TJoin TMergedTable::JoinColumns(Index left, Index right)
+{
+    const ColumnId leftColumn = columns_[static_cast<std::size_t>(left)];
+    const ColumnId rightColumn = columns_[static_cast<std::size_t>(right)];
+    TJoin join{right, rightColumn, {}};
+    std::vector<std::size_t> from(titles_.size());
+    for (std::size_t column = 0; column < from.size(); ++column)
+        from[column] = column;
+    from[leftColumn] = rightColumn;
+    from[rightColumn] = SIZE_MAX;
+    for (TSegment& segment : segments_) {
+        join.fieldsBefore.push_back(segment.fieldsById);
+        if (Fills(segment, rightColumn))
+            segment.fieldsById = segment.fieldsById.Gathered(std::span<const std::size_t>(from));
+    }
+    ++layout_;
+    columns_.erase(columns_.begin() + right);
+    return join;
+}
+
+void TMergedTable::UndoJoin(const TJoin& join)
+{
+    for (std::size_t segment = 0; segment < segments_.size(); ++segment)
+        segments_[segment].fieldsById = join.fieldsBefore[segment];
+    ++layout_;
+    columns_.insert(columns_.begin() + join.right, join.rightColumn);
+}
+
+void TMergedTable::AddSourceColumn(std::string title)
+{
+    AddColumns(1);
+    ++layout_;
+    sourceColumns_.push_back(columns_.back());
+    titles_[columns_.back()] = std::move(title);
+}
+
+void TMergedTable::RemoveSourceColumn()
+{
+    if (sourceColumns_.empty())
+        return;
+    ++layout_;
+    std::erase(columns_, sourceColumns_.back());
+    sourceColumns_.pop_back();
+}
+
+bool TMergedTable::IsSourceColumn(ColumnId column) const
+{
+    return std::find(sourceColumns_.begin(), sourceColumns_.end(), column) != sourceColumns_.end();
+}
+
 void TMergedTable::MoveRow(Index from, Index to)
 {
     const Index first = std::max<Index>(fixedRows_, 1);
@@ -334,6 +428,7 @@ void TMergedTable::DeleteDataTable()
     emptyings_.clear();
     columns_.assign(1, 0);
     titles_.assign(1, std::string());
+    sourceColumns_.clear();
     fixedCols_ = 0;
     fixedRows_ = 0;
 }

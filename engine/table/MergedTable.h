@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/ColumnSources.h"
+#include "titles/ColumnSources.h"
 #include "table/EmptiedAreas.h"
 #include "table/FileBlock.h"
 #include "table/RowRuns.h"
@@ -72,6 +72,35 @@ public:
     void SwapRowOrder(TRowOrder& order) { std::swap(rows_, order); }
     // The order without data rows top to bottom.
     TRowOrder RowsDeleted(Index top, Index bottom) const;
+    // Takes the columns first to last, none of them fixed, out of the
+    // table, and gives what puts them back there. Their cells, loaded or
+    // written, stay with them: only the order of the columns changes, at
+    // the cost of one entry per column, however many rows there are.
+    std::vector<std::uint32_t> TakeColumns(Index first, Index last);
+    void PutColumnsBack(Index first, const std::vector<std::uint32_t>& taken);
+
+    // Joining column `right` into column `left`: the rows whose files fill
+    // `right` show their fields in `left`, which keeps its place and title,
+    // and `right` goes. Refused, with the reason, where one file fills both,
+    // whose rows could then hold two values for one cell, and where `right`
+    // holds cells typed or emptied since the load, which the join would not
+    // carry. Like taking columns out, it costs nothing per row.
+    std::optional<std::string> JoinRefused(Index left, Index right) const;
+    struct TJoin {
+        Index right;
+        std::uint32_t rightColumn;
+        std::vector<TColumnFields> fieldsBefore;  // each block's, in order
+    };
+    TJoin JoinColumns(Index left, Index right);
+    void UndoJoin(const TJoin& join);
+
+    // A last column titled `title` that holds, in each row, the name of the
+    // file the row came from, as RowSource gives it; rows from no file show
+    // nothing there. It costs nothing per row, as the label column does, but
+    // rows read with it are read cell by cell.
+    void AddSourceColumn(std::string title);
+    // Takes the source column added last out again, wherever it stands now.
+    void RemoveSourceColumn();
 
     // Where data row r was loaded from: its file's name as given and its
     // line there, counted from 1; nothing for rows that came from no file.
@@ -170,6 +199,10 @@ private:
     std::vector<TEmptying> emptyings_;
     Index fixedCols_ = 0;
     Index fixedRows_ = 0;
+    // The columns of file names, in the order added; few.
+    std::vector<ColumnId> sourceColumns_;
+    bool IsSourceColumn(ColumnId column) const;
+    static bool Fills(const TSegment& segment, ColumnId column);
     // Counts changes of the columns' number or order and losses of blocks,
     // after which what a row reader worked out from them no longer holds.
     std::uint64_t layout_ = 0;

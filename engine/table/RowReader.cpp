@@ -35,8 +35,8 @@ std::span<const std::string_view> TRowReader::Cells(Index r)
             cells_.push_back(*edited);
         } else if (anyEmptied && table_.emptied_.Has(row.Key(), column)) {
             cells_.emplace_back();
-        } else if (column == 0) {
-            cells_.push_back(table_.Label(row, label_));
+        } else if (column == 0 || table_.IsSourceColumn(column)) {
+            cells_.push_back(table_.LoadedCell(row, column, label_));
         } else {
             // -1 turns into a field number no line has.
             const auto field = column < fieldOfId.size() ? static_cast<std::size_t>(fieldOfId[column]) : SIZE_MAX;
@@ -115,8 +115,10 @@ void TRowReader::ForgetLayout()
     columnsBySegment_.clear();
     lastSegment_ = SIZE_MAX;
     const auto& columns = table_.columns_;
-    // A label cannot be read as a field of a line.
-    labelsAmongData_ = std::find(columns.begin() + 1, columns.end(), TMergedTable::ColumnId{0}) != columns.end();
+    // A label, or a file's name, cannot be read as a field of a line.
+    labelsAmongData_ = std::find(columns.begin() + 1, columns.end(), TMergedTable::ColumnId{0}) != columns.end() ||
+                       std::any_of(columns.begin(), columns.end(),
+                                   [this](TMergedTable::ColumnId column) { return table_.IsSourceColumn(column); });
 }
 
 // The block's fields by column position, from position 1 on.

@@ -106,6 +106,8 @@ private:
     // and dropped when that order changes.
     std::optional<std::uint64_t> layout_;
     std::vector<std::optional<TColumnFields>> columnsBySegment_;
+    // Labels or file names among the data columns: no row then shows its
+    // line as loaded.
     bool labelsAmongData_ = false;
     // The line Line gave last, from whose start the next one of its file is
     // found.

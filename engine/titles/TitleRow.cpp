@@ -112,10 +112,4 @@ void TTitleRow::RefuseUntold(const TColumnMap& map, const std::string& fileName)
     }
 }
 
-void TTitleRow::Write(TOutputBuffer& output, std::string_view lineEnd) const
-{
-    const std::vector<std::string_view> titles(titles_.begin() + 1, titles_.end());
-    WriteTitleLine(titles, output, lineEnd);
-}
-
 }  // namespace quorbel

@@ -63,9 +63,6 @@ public:
     // The titles of the columns from 1 on.
     std::span<const std::string> Titles() const { return std::span(titles_).subspan(1); }
 
-    // Writes the titles, ended by `lineEnd`.
-    void Write(TOutputBuffer& output, std::string_view lineEnd) const;
-
 private:
     void RefuseUntold(const TColumnMap& map, const std::string& fileName);
 

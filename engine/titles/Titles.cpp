@@ -126,8 +126,10 @@ TColumnMap MapTitles(std::vector<std::string> titles, const std::vector<std::str
 TColumnFields FieldOfColumn(const std::vector<std::int32_t>& columns, std::size_t width)
 {
     TColumnFields fields(width);
-    for (std::size_t field = 0; field < columns.size(); ++field)
-        fields.Add(static_cast<std::size_t>(columns[field] - 1), static_cast<std::int32_t>(field));
+    for (std::size_t field = 0; field < columns.size(); ++field) {
+        if (columns[field] > 0)
+            fields.Add(static_cast<std::size_t>(columns[field] - 1), static_cast<std::int32_t>(field));
+    }
     return fields;
 }
 

@@ -43,7 +43,7 @@ std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fi
 TColumnMap MapTitles(std::vector<std::string> titles, const std::vector<std::string_view>& tableTitles);
 
 // For each of the first `width` table columns from 1 on, the file fields that
-// the map sends there.
+// the map sends there; a field mapped to 0 shows in none.
 TColumnFields FieldOfColumn(const std::vector<std::int32_t>& columns, std::size_t width);
 
 }  // namespace quorbel

@@ -9,7 +9,8 @@ namespace {
 class Report : public QuorbelMerge {};
 
 // Files by number, one line a column with the files that fill it and their
-// spellings, the near matches of every kind; titles quoted with what cannot
+// spellings, the near matches of every kind and what joining them does, the
+// common columns; titles quoted with what cannot
 // be seen or would confuse escaped, and long ones cut.
 TEST_F(Report, ShowsWhereTheColumnsComeFrom)
 {
@@ -37,8 +38,14 @@ TEST_F(Report, ShowsWhereTheColumnsComeFrom)
         "\n"
         "Near matches\n"
         "  columns 2 \"Sal\" and 4 \"Sal \" differ only by blanks at either end\n"
+        "    --join-near joins them into column 2\n"
         "  columns 3 \"Straße\" and 5 \"STRASSE\" differ only by letter case the title rule does not join\n"
-        "  columns 6 \"\\uFEFFid\" and 8 \"id\" differ only by a byte-order mark\n";
+        "    --join-near joins them into column 3\n"
+        "  columns 6 \"\\uFEFFid\" and 8 \"id\" differ only by a byte-order mark\n"
+        "    --join-near joins them into column 6\n"
+        "\n"
+        "Common columns\n"
+        "  --common-columns keeps none: no title is in every file\n";
     const TRun run = RunHere("--report a.txt b.txt c.txt - < d.txt");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
@@ -58,7 +65,10 @@ TEST_F(Report, AlignsManyFiles)
         "     2   .  .  .  .  .  .  .  .  .  x  \"B\"\n"
         "\n"
         "Near matches\n"
-        "  none\n";
+        "  none\n"
+        "\n"
+        "Common columns\n"
+        "  --common-columns keeps none: no title is in every file\n";
     const TRun run = Run(arguments);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_NE(run.out.find("\n\n"), std::string::npos);

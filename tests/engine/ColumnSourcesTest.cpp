@@ -1,5 +1,5 @@
 #include "text/CaseFolding.h"
-#include "table/ColumnSources.h"
+#include "titles/ColumnSources.h"
 #include "titles/NearMatches.h"
 #include "text/Normalization.h"
 #include "TempFolder.h"

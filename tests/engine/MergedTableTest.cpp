@@ -232,8 +232,9 @@ std::string Rendered(const Grid& cells)
 }
 
 // Appends, row and column moves (some of them refused), edits, emptied
-// rectangles and changes of the row count in random order, each followed by a look at every cell
-// and at what the writer makes of the table.
+// rectangles, columns taken out (some put back at once, as undo would) and
+// changes of the row count in random order, each followed by a look at
+// every cell and at what the writer makes of the table.
 TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
 {
     static const std::vector<std::string> titlePool{"A", "B", "C", "a", "b"};
@@ -244,7 +245,7 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
         table.DeleteDataTable();
         TPlainTable plain;
         for (int step = 0; step < 120; ++step) {
-            const int kind = pick(0, 10);
+            const int kind = pick(0, 11);
             if (kind <= 1 || table.RowCount() < 3) {
                 std::vector<std::string> titles;
                 for (const std::string& title : titlePool)
@@ -308,6 +309,20 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
                     table.UndoEmptyCells();
                     plain.cells = before;
                 }
+            } else if (kind == 11) {
+                const auto first = pick(TMergedTable::Index{0}, plain.Columns());
+                const auto last = pick(first - 1, plain.Columns());
+                const Grid before = plain.cells;
+                const std::vector<std::uint32_t> taken = table.TakeColumns(first, last);
+                if (first >= 1 && first <= last && last < plain.Columns()) {
+                    for (auto& row : plain.cells)
+                        row.erase(row.begin() + first, row.begin() + last + 1);
+                }
+                if (!taken.empty() && pick(0, 2) == 0) {
+                    ASSERT_EQ(Rows(), plain.cells) << "seed " << seed << ", step " << step;
+                    table.PutColumnsBack(first, taken);
+                    plain.cells = before;
+                }
             } else {
                 const auto count = plain.Rows() + pick(TMergedTable::Index{-3}, TMergedTable::Index{2});
                 table.SetRowCount(count);
@@ -318,6 +333,58 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
             ASSERT_EQ(Written(table, folder), Rendered(plain.cells)) << "seed " << seed << ", step " << step;
         }
     }
+}
+
+// The rows of the files that fill the right column show their fields in
+// the left one, and the saved table with them; undo brings the columns
+// back. A file that fills both, and cells typed into the right column,
+// refuse the join.
+TEST_F(TableTest, JoinPutsOneColumnsLoadedCellsIntoAnother)
+{
+    Load({"Temp\tSal\n1\t2\n", "Temp \tSal\n3\t4\n", "x\n5\n"});
+    const Grid before = Rows();
+    EXPECT_EQ(table.JoinRefused(1, 2), "The file " + folder.Path("in1.txt")
+                                           + " fills both columns: a row of it would hold two values.");
+    ASSERT_EQ(table.JoinRefused(1, 3), std::nullopt);
+    const TMergedTable::TJoin join = table.JoinColumns(1, 3);
+    const Grid joined{{"", "Temp", "Sal", "x"}, {"1", "1", "2", ""}, {"2", "3", "4", ""}, {"3", "", "", "5"}};
+    EXPECT_EQ(Rows(), joined);
+    EXPECT_EQ(Written(table, folder), Rendered(joined));
+    table.UndoJoin(join);
+    EXPECT_EQ(Rows(), before);
+    table.SetCell(3, 3, "typed");
+    EXPECT_NE(table.JoinRefused(1, 3), std::nullopt);
+    EXPECT_NE(table.JoinRefused(0, 3), std::nullopt);
+}
+
+// The file names follow their rows wherever they move, take edits and
+// emptying as any cell does, and are what the writer writes; taking the
+// column out again leaves the table as it was, and a column of file names
+// that was deleted and comes back still holds them.
+TEST_F(TableTest, SourceColumnNamesEachRowsFile)
+{
+    Load({"A\tB\n1\t2\n", "b\n3\n"});
+    const Grid before = Rows();
+    const std::string first = folder.Path("in1.txt");
+    const std::string second = folder.Path("in2.txt");
+    table.AddSourceColumn("From");
+    table.MoveRow(2, 1);
+    EXPECT_EQ(Rows(), (Grid{{"", "A", "b", "From"}, {"2", "", "3", second}, {"1", "1", "2", first}}));
+    table.SetCell(3, 1, "typed");
+    EXPECT_EQ(Written(table, folder), Rendered({{"", "A", "b", "From"}, {"2", "", "3", "typed"}, {"1", "1", "2", first}}));
+    table.MoveColumn(3, 1);
+    const std::vector<std::uint32_t> taken = table.TakeColumns(1, 1);
+    table.AddSourceColumn("Source");
+    EXPECT_EQ(Row(2), (std::vector<std::string>{"1", "1", "2", first}));
+    table.RemoveSourceColumn();
+    table.PutColumnsBack(1, taken);
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"2", "typed", "", "3"}));
+    table.MoveColumn(1, 3);
+    table.SetCell(3, 1, "x");
+    table.RestoreCell(3, 1, std::nullopt);
+    table.RemoveSourceColumn();
+    table.MoveRow(2, 1);
+    EXPECT_EQ(Rows(), before);
 }
 
 // Undo goes strictly back: each step below is taken back in turn, and the

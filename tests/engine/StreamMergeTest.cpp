@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -412,6 +413,13 @@ TEST_F(MergePaths, AgreeOnLargeRandomFiles)
         }
         ExpectSameBytes(texts);
         ExpectSourceColumnAdded(texts);
+        // A fill sends the rows through the copy line by line; an empty one
+        // must come to the same bytes, piece edges and all.
+        const std::string noFill;
+        quorbel::TMergeOptions filled;
+        filled.fill = &noFill;
+        const std::vector<std::string> names = Files(texts);
+        EXPECT_EQ(Merge("filled.out", names, filled, ""), ThroughTheTable(names));
     }
 }
 
@@ -439,16 +447,16 @@ TEST_F(MergePaths, AReadThatFailsPartWayGivesTheSystemsReason)
     EXPECT_GE(reads, 8);
 }
 
-// Titles built to turn equal after " (Copy)" marking, so that two fields of
-// one file often land in one column, and lines that stop short of them.
-std::vector<std::string> FilesOfCopiedTitles(std::mt19937& random)
+// One to three files of up to five titles drawn from `titles`, and up to
+// three lines of pieces of fields, which stop short of the titles or run
+// past them.
+std::vector<std::string> FilesOfTitles(std::mt19937& random, std::span<const char* const> titles)
 {
-    const char* const titles[] = {"X", "x", "X (Copy)", "x (copy)", "", "X (Copy) (Copy)", "Y"};
     const char* const fieldPieces[] = {"1", "2", "", "\t", "\t\t"};
     std::vector<std::string> texts(1 + random() % 3);
     for (std::string& text : texts) {
         for (unsigned title = 1 + random() % 5; title > 0; --title)
-            text += titles[random() % 7] + std::string(title > 1 ? "\t" : "\n");
+            text += titles[random() % titles.size()] + std::string(title > 1 ? "\t" : "\n");
         // An empty title line is an error, which other tests cover.
         if (text == "\n")
             text = "Y\n";
@@ -459,6 +467,14 @@ std::vector<std::string> FilesOfCopiedTitles(std::mt19937& random)
         }
     }
     return texts;
+}
+
+// Titles built to turn equal after " (Copy)" marking, so that two fields of
+// one file often land in one column.
+std::vector<std::string> FilesOfCopiedTitles(std::mt19937& random)
+{
+    static const char* const titles[] = {"X", "x", "X (Copy)", "x (copy)", "", "X (Copy) (Copy)", "Y"};
+    return FilesOfTitles(random, titles);
 }
 
 TEST_F(MergePaths, AgreeWithTheRulesFollowedStepByStep)
@@ -539,6 +555,42 @@ TEST_F(MergePaths, AgreeOnLargeCompressedFiles)
         const std::string expected = TLiteralMerge().Merge(texts);
         ASSERT_EQ(ThroughTheTable(names), expected);
         ASSERT_EQ(Streaming(names), expected);
+    }
+}
+
+// Titles that nearly match one another (blanks at either end, a byte-order
+// mark, letter case), also within one file. A byte-order mark that begins
+// a file is no part of its title: here it never does.
+std::vector<std::string> FilesOfNearTitles(std::mt19937& random)
+{
+    static const char* const titles[] = {"T", "t", "T ", " t", "t\xEF\xBB\xBF", "T\xC2\xA0", "U", "u ", "", "T (Copy)"};
+    return FilesOfTitles(random, titles);
+}
+
+// Joining near matches, keeping the common columns and filling absent
+// cells, each alone and together.
+TEST_F(MergePaths, ChangedColumnsFollowTheRulesStepByStep)
+{
+    std::mt19937 random(13);
+    for (int round = 0; round < 300; ++round) {
+        const std::vector<std::string> texts = FilesOfNearTitles(random);
+        const std::vector<std::string> names = Files(texts);
+        const std::string fill = "NA";
+        for (unsigned mask = 1; mask < 8; ++mask) {
+            TLiteralOptions literal;
+            quorbel::TMergeOptions options;
+            options.joinNear = literal.joinNear = mask & 1;
+            options.commonColumns = literal.commonColumns = mask & 2;
+            if (mask & 4) {
+                literal.fill = fill;
+                options.fill = &fill;
+            }
+            std::string expected = TLiteralMerge().Merge(texts, literal);
+            if (expected.starts_with("\r\n") && !TLiteralMerge().Merge(texts).starts_with("\r\n"))
+                expected = "error: No title is in every file: keeping the common columns leaves none";
+            ASSERT_EQ(Merge("stream.out", names, options, ""), expected)
+                << testing::PrintToString(texts) << " options " << mask;
+        }
     }
 }
 

@@ -87,7 +87,9 @@ if [ -f "$completion_library" ]; then
   # Each case: the line as typed | the completions bash-completion offers,
   # sorted and separated by blanks ("" for none).
   cases=(
-    "quorbel-merge --f|--files-from="
+    "quorbel-merge --f|--files-from= --fill="
+    "quorbel-merge --j|--join-near"
+    "quorbel-merge --fill |"
     "quorbel-merge --h|--help"
     "quorbel-merge -o |-dash.txt a.txt b.tsv tables with blank.txt"
     "quorbel-merge -o w|with blank.txt"

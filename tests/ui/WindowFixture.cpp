@@ -135,6 +135,7 @@ void TWindowFixture::Type(const QString& keys)
                                                {"Home", Qt::Key_Home},
                                                {"Left", Qt::Key_Left},
                                                {"Right", Qt::Key_Right},
+                                               {"Up", Qt::Key_Up},
                                                {"Down", Qt::Key_Down}};
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid();

@@ -19,7 +19,30 @@ private slots:
     void showsWhatTellsNearMatchesApart_data();
     void showsWhatTellsNearMatchesApart();
     void takesTheKeyboardUntilClosed();
+    void joinsANearMatchAsOneStep();
+    void refusesToJoinWhatOneFileFillsTwice();
+
+private:
+    // Alt+D, S, then Tab to the near matches, the first chosen, Tab on to
+    // the Join button, and Space.
+    QDialog* JoinFirstNearMatch();
 };
+
+QDialog* ColumnSourcesTest::JoinFirstNearMatch()
+{
+    Grid()->setFocus();
+    QTest::keyClick(window_.get(), Qt::Key_D, Qt::AltModifier);
+    [] { QTRY_VERIFY(QApplication::activePopupWidget()); }();
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_S);
+    auto* window = window_->findChild<QDialog*>(QStringLiteral("frmColumnSources"));
+    [window] { QTRY_VERIFY(window && window->isAncestorOf(QApplication::focusWidget())); }();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    for (int tab = 0; tab < 4 && QApplication::focusWidget()->objectName() != QLatin1String("btJoin"); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    return window;
+}
 
 void ColumnSourcesTest::showsWhichFileFilledWhichColumnAndNearMatches()
 {
@@ -103,6 +126,42 @@ void ColumnSourcesTest::takesTheKeyboardUntilClosed()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!window_->findChild<QDialog*>(QStringLiteral("frmColumnSources")));
     QTRY_VERIFY(window_->isActiveWindow());
+}
+
+// The right column's cells go into the left one, which keeps its place and
+// title; the list and grid show the table after it, and one undo takes it
+// back.
+void ColumnSourcesTest::joinsANearMatchAsOneStep()
+{
+    Start();
+    Load({WriteFile("a.txt", "Temp\tSal\r\n1\t2\r\n")});
+    Load({WriteFile("b.txt", "x\tSal\tTemp \r\n5\t3\t4\r\n")});
+    QDialog* window = JoinFirstNearMatch();
+    QCOMPARE(Titles(), (QStringList{"Temp", "Sal", "x"}));
+    QCOMPARE(Row(1), (QStringList{"4", "3", "5"}));
+    const auto* list = window->findChild<QListWidget*>(QStringLiteral("lbNearMatches"));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("No titles that almost match."));
+    QCOMPARE(window->findChild<QTableView*>(QStringLiteral("sgColumnSources"))->model()->columnCount(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!window_->findChild<QDialog*>(QStringLiteral("frmColumnSources")));
+    QTRY_VERIFY(window_->isActiveWindow());
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Titles(), (QStringList{"Temp", "Sal", "x", "Temp "}));
+    QCOMPARE(Row(1), (QStringList{"", "3", "5", "4"}));
+}
+
+void ColumnSourcesTest::refusesToJoinWhatOneFileFillsTwice()
+{
+    Start();
+    const QString both = WriteFile("both.txt", "Temp\tTemp \r\n1\t2\r\n");
+    Load({both});
+    QDialog* window = JoinFirstNearMatch();
+    QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QCOMPARE(dialogs_->boxes.back().text,
+             "The file " + both + " fills both columns: a row of it would hold two values.");
+    QCOMPARE(Titles(), (QStringList{"Temp", "Temp "}));
+    QVERIFY(window->isVisible());
 }
 
 QTEST_MAIN(ColumnSourcesTest)

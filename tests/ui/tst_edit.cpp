@@ -21,7 +21,19 @@ private slots:
     void givesTheKeysBackToTheGridAfterAMenuClosedTheEditor();
     void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data();
     void pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut();
+
+private:
+    void ChooseFromMenu(Qt::Key menu, Qt::Key entry);
 };
+
+// By the keys, as the user would: Alt and the menu's key, then the entry's.
+void EditTest::ChooseFromMenu(Qt::Key menu, Qt::Key entry)
+{
+    QTest::keyClick(window_.get(), menu, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), entry);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
 
 void EditTest::copiesSelectedRangeAsTabSeparatedText()
 {
@@ -58,6 +70,9 @@ void EditTest::undoesAndRedoesEveryKindOfChange_data()
     QTest::newRow("delete") << "<Right><Shift+Right><Shift+Down><Delete>" << "A,B,C|1:1,,|2:4,," << loaded;
     QTest::newRow("row move") << "<DragRow>" << "A,B,C|2:4,5,6|1:1,2,3" << loaded;
     QTest::newRow("column move") << "<DragColumn>" << "B,C,A|1:2,3,1|2:5,6,4" << loaded;
+    QTest::newRow("columns deleted") << "<Right><Shift+Right><DeleteColumns>" << "A|1:1|2:4" << loaded;
+    QTest::newRow("edited column deleted") << "<Home>xy<Enter><Up><DeleteColumns>" << "B,C|1:2,3|2:5,6"
+                                           << "A,B,C|1:xy,2,3|2:4,5,6";
 }
 
 void EditTest::undoesAndRedoesEveryKindOfChange()
@@ -83,6 +98,8 @@ void EditTest::undoesAndRedoesEveryKindOfChange()
             DragSection(*Grid()->verticalHeader(), 0, 1);
         else if (key == QLatin1String("DragColumn"))
             DragSection(*Grid()->horizontalHeader(), 0, 2);
+        else if (key == QLatin1String("DeleteColumns"))
+            ChooseFromMenu(Qt::Key_E, Qt::Key_O);
         else
             Type(QLatin1Char('<') + key + QLatin1Char('>'));
         Type(typed);

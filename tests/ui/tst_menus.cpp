@@ -110,6 +110,7 @@ void MenusTest::reachesMenuEntriesByAccessKeys_data()
     QTest::newRow("Alt+E, C") << int(Qt::Key_E) << int(Qt::Key_C) << "acCopy";
     QTest::newRow("Alt+E, P") << int(Qt::Key_E) << int(Qt::Key_P) << "acPaste";
     QTest::newRow("Alt+E, D") << int(Qt::Key_E) << int(Qt::Key_D) << "acDelete";
+    QTest::newRow("Alt+E, O") << int(Qt::Key_E) << int(Qt::Key_O) << "acDeleteColumns";
 }
 
 void MenusTest::reachesMenuEntriesByAccessKeys()

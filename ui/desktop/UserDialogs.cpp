@@ -4,6 +4,7 @@
 #include "desktop/WindowPlacement.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 QStringList TUserDialogs::ChooseFiles(QFileDialog& dialog)
@@ -14,6 +15,12 @@ QStringList TUserDialogs::ChooseFiles(QFileDialog& dialog)
     if (const auto* open = qobject_cast<const TOpenFilesDialog*>(&dialog))
         return open->ChosenFiles();
     return dialog.selectedFiles();
+}
+
+bool TUserDialogs::AskText(QInputDialog& dialog)
+{
+    PlaceOnScreen(dialog);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QAbstractButton* TUserDialogs::Ask(QMessageBox& box)

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QFileDialog;
+class QInputDialog;
 class QMessageBox;
 
 // Every modal question the main window puts to its user passes through here,
@@ -18,4 +19,7 @@ public:
     // The button that closed the box; its escape button when it was closed
     // by the title bar's button.
     virtual QAbstractButton* Ask(QMessageBox& box);
+
+    // Whether the user gave the dialog a text and accepted it.
+    virtual bool AskText(QInputDialog& dialog);
 };

@@ -2,6 +2,7 @@
 
 #include "table/MergedTable.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,14 @@ public:
     // Gives the table `order` for its data rows and `order` the one the
     // table had.
     virtual void SwapRowOrder(quorbel::TRowOrder& order) = 0;
+    // Takes the data columns first to last out of the table; what it gives
+    // puts them back.
+    virtual std::vector<std::uint32_t> TakeColumnsNow(Index first, Index last) = 0;
+    virtual void PutColumnsBackNow(Index first, const std::vector<std::uint32_t>& taken) = 0;
+    virtual quorbel::TMergedTable::TJoin JoinColumnsNow(Index left, Index right) = 0;
+    virtual void UndoJoinNow(Index left, const quorbel::TMergedTable::TJoin& join) = 0;
+    virtual void AddSourceColumnNow(const std::string& title) = 0;
+    virtual void RemoveSourceColumnNow() = 0;
 
 protected:
     ~TTableChanges() = default;

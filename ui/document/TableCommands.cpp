@@ -84,6 +84,54 @@ void TDeleteCommand::undo()
     document_.UndoEmptyCells(area_);
 }
 
+TDeleteColumnsCommand::TDeleteColumnsCommand(TTableChanges& document, Index first, Index last)
+    : document_(document), first_(first), last_(last)
+{
+    setText(QCoreApplication::translate("TTableCommands", "Delete columns"));
+}
+
+void TDeleteColumnsCommand::redo()
+{
+    taken_ = document_.TakeColumnsNow(first_, last_);
+}
+
+void TDeleteColumnsCommand::undo()
+{
+    document_.PutColumnsBackNow(first_, taken_);
+}
+
+TJoinColumnsCommand::TJoinColumnsCommand(TTableChanges& document, Index left, Index right)
+    : document_(document), left_(left), right_(right)
+{
+    setText(QCoreApplication::translate("TTableCommands", "Join columns"));
+}
+
+void TJoinColumnsCommand::redo()
+{
+    join_ = document_.JoinColumnsNow(left_, right_);
+}
+
+void TJoinColumnsCommand::undo()
+{
+    document_.UndoJoinNow(left_, join_);
+}
+
+TAddSourceColumnCommand::TAddSourceColumnCommand(TTableChanges& document, std::string title)
+    : document_(document), title_(std::move(title))
+{
+    setText(QCoreApplication::translate("TTableCommands", "Add source column"));
+}
+
+void TAddSourceColumnCommand::redo()
+{
+    document_.AddSourceColumnNow(title_);
+}
+
+void TAddSourceColumnCommand::undo()
+{
+    document_.RemoveSourceColumnNow();
+}
+
 TMoveCommand::TMoveCommand(TTableChanges& document, Index from, Index to, const QString& text)
     : document_(document), from_(from), to_(to)
 {

@@ -73,6 +73,50 @@ private:
     const TCellRectangle area_;
 };
 
+// Takes whole columns out of the table, their cells with them, however
+// many rows it has; undone by putting them back.
+class TDeleteColumnsCommand : public QUndoCommand {
+public:
+    TDeleteColumnsCommand(TTableChanges& document, quorbel::TMergedTable::Index first,
+                          quorbel::TMergedTable::Index last);
+    void redo() override;
+    void undo() override;
+
+private:
+    TTableChanges& document_;
+    const quorbel::TMergedTable::Index first_;
+    const quorbel::TMergedTable::Index last_;
+    std::vector<std::uint32_t> taken_;
+};
+
+// Joins the loaded cells of one column into another, which keeps its place
+// and title; undone by giving them back.
+class TJoinColumnsCommand : public QUndoCommand {
+public:
+    TJoinColumnsCommand(TTableChanges& document, quorbel::TMergedTable::Index left,
+                        quorbel::TMergedTable::Index right);
+    void redo() override;
+    void undo() override;
+
+private:
+    TTableChanges& document_;
+    const quorbel::TMergedTable::Index left_;
+    const quorbel::TMergedTable::Index right_;
+    quorbel::TMergedTable::TJoin join_;
+};
+
+// Adds a last column that names each row's file; undone by taking it out.
+class TAddSourceColumnCommand : public QUndoCommand {
+public:
+    TAddSourceColumnCommand(TTableChanges& document, std::string title);
+    void redo() override;
+    void undo() override;
+
+private:
+    TTableChanges& document_;
+    const std::string title_;
+};
+
 // Takes a row or a column from one place to another; undone by the move
 // back.
 class TMoveCommand : public QUndoCommand {

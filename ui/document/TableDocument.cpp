@@ -12,6 +12,8 @@
 #include "document/SelectionBytes.h"
 #include "table/CellOrder.h"
 #include "table/DuplicateRows.h"
+#include "stream/SourceColumn.h"
+#include "titles/TitleKey.h"
 
 #include <algorithm>
 
@@ -161,6 +163,49 @@ std::optional<QString> TTableDocument::OrderRefused(bool whileFiltering) const
     return std::nullopt;
 }
 
+void TTableDocument::DeleteColumns(Index first, Index last)
+{
+    first = std::max<Index>(first, std::max<Index>(table_.FixedCols(), 1));
+    last = std::min(last, table_.ColCount() - 1);
+    if (first <= last)
+        undo_.push(new TDeleteColumnsCommand(*this, first, last));
+}
+
+// Later columns first, so that the places of those still to join hold.
+void TTableDocument::JoinColumns(std::vector<Index> columns)
+{
+    std::sort(columns.begin(), columns.end());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        for (std::size_t j = i + 1; j < columns.size(); ++j) {
+            if (const std::optional<std::string> refused = table_.JoinRefused(columns[i], columns[j]))
+                throw quorbel::EQuorbelError(*refused);
+        }
+    }
+    if (columns.size() < 2)
+        return;
+    undo_.beginMacro(tr("Join columns"));
+    for (std::size_t j = columns.size() - 1; j > 0; --j)
+        undo_.push(new TJoinColumnsCommand(*this, columns.front(), columns[j]));
+    undo_.endMacro();
+}
+
+void TTableDocument::AddSourceColumn(std::string title)
+{
+    if (title.empty() || !quorbel::FitsInACell(title))
+        throw quorbel::EQuorbelError(
+            tr("The title of a column cannot be empty or hold a tab or line break.").toStdString());
+    for (Index c = 1; c < table_.ColCount(); ++c) {
+        const std::string existing = table_.Cell(c, 0);
+        if (quorbel::SameTitleKey(existing, title))
+            throw quorbel::EQuorbelError(tr("Column %1 is titled \"%2\", which matches \"%3\" by the title rule: "
+                                            "the two columns could not be told apart.")
+                                             .arg(c)
+                                             .arg(QString::fromStdString(existing), QString::fromStdString(title))
+                                             .toStdString());
+    }
+    undo_.push(new TAddSourceColumnCommand(*this, std::move(title)));
+}
+
 void TTableDocument::WriteCell(Index c, Index r, const std::optional<std::string>& written)
 {
     table_.RestoreCell(c, r, written);
@@ -215,6 +260,53 @@ void TTableDocument::SwapRowOrder(quorbel::TRowOrder& order)
 {
     table_.SwapRowOrder(order);
     emit rowsReordered();
+}
+
+std::vector<std::uint32_t> TTableDocument::TakeColumnsNow(Index first, Index last)
+{
+    emit columnsRemoving(first, last);
+    std::vector<std::uint32_t> taken = table_.TakeColumns(first, last);
+    emit columnsRemoved();
+    return taken;
+}
+
+void TTableDocument::PutColumnsBackNow(Index first, const std::vector<std::uint32_t>& taken)
+{
+    emit columnsInserting(first, first + static_cast<Index>(taken.size()) - 1);
+    table_.PutColumnsBack(first, taken);
+    emit columnsInserted();
+}
+
+quorbel::TMergedTable::TJoin TTableDocument::JoinColumnsNow(Index left, Index right)
+{
+    emit columnsRemoving(right, right);
+    quorbel::TMergedTable::TJoin join = table_.JoinColumns(left, right);
+    emit columnsRemoved();
+    emit cellsChanged(left, 0, left, table_.RowCount() - 1);
+    return join;
+}
+
+void TTableDocument::UndoJoinNow(Index left, const quorbel::TMergedTable::TJoin& join)
+{
+    emit columnsInserting(join.right, join.right);
+    table_.UndoJoin(join);
+    emit columnsInserted();
+    emit cellsChanged(left, 0, left, table_.RowCount() - 1);
+}
+
+void TTableDocument::AddSourceColumnNow(const std::string& title)
+{
+    emit columnsInserting(table_.ColCount(), table_.ColCount());
+    table_.AddSourceColumn(title);
+    emit columnsInserted();
+}
+
+// Undo goes strictly back, so the column stands last again.
+void TTableDocument::RemoveSourceColumnNow()
+{
+    emit columnsRemoving(table_.ColCount() - 1, table_.ColCount() - 1);
+    table_.RemoveSourceColumn();
+    emit columnsRemoved();
 }
 
 void TTableDocument::Load(std::vector<std::string> fileNames)

@@ -75,6 +75,18 @@ public:
     // for what would leave the rows a filter hides behind, while one is on.
     std::optional<QString> OrderRefused(bool whileFiltering) const;
 
+    // The data columns first to last, as far as the table reaches.
+    void DeleteColumns(Index first, Index last);
+    // Joins the later of the data columns into the first, as one step (see
+    // TMergedTable::JoinColumns); refused, with the reason, where any two
+    // of them could not be joined.
+    void JoinColumns(std::vector<Index> columns);
+    // A last column titled `title` that names each row's file. Refused,
+    // with the reason, where a title of the table matches `title` by the
+    // title rule, since the two columns could not be told apart in the
+    // saved file, or where it cannot stand in a cell.
+    void AddSourceColumn(std::string title);
+
     // What the commands do, each announced to the views.
     void WriteCell(Index c, Index r, const std::optional<std::string>& written) override;
     void SetCells(TRectangle area, const std::vector<std::vector<std::string>>& rows) override;
@@ -84,6 +96,12 @@ public:
     void MoveRowNow(Index from, Index to) override;
     void MoveColumnNow(Index from, Index to) override;
     void SwapRowOrder(quorbel::TRowOrder& order) override;
+    std::vector<std::uint32_t> TakeColumnsNow(Index first, Index last) override;
+    void PutColumnsBackNow(Index first, const std::vector<std::uint32_t>& taken) override;
+    quorbel::TMergedTable::TJoin JoinColumnsNow(Index left, Index right) override;
+    void UndoJoinNow(Index left, const quorbel::TMergedTable::TJoin& join) override;
+    void AddSourceColumnNow(const std::string& title) override;
+    void RemoveSourceColumnNow() override;
 
     // Reads the files, last name first, on the job's thread, and appends each
     // as it has been read; a load started while one runs follows it. The
@@ -137,6 +155,10 @@ signals:
     void rowsReordered();
     void columnMoving(Index from, Index to);
     void columnMoved();
+    void columnsRemoving(Index first, Index last);
+    void columnsRemoved();
+    void columnsInserting(Index first, Index last);
+    void columnsInserted();
     void modifiedChanged(bool modified);
     // A job began or ended, or the table may change again.
     void workChanged();

@@ -45,6 +45,10 @@ TMergedTableModel::TMergedTableModel(TTableDocument& document, QObject* parent)
     connect(&document, &TTableDocument::rowsReordered, this, &TMergedTableModel::RowsReordered);
     connect(&document, &TTableDocument::columnMoving, this, &TMergedTableModel::ColumnMoving);
     connect(&document, &TTableDocument::columnMoved, this, &TMergedTableModel::ColumnMoved);
+    connect(&document, &TTableDocument::columnsRemoving, this, &TMergedTableModel::ColumnsRemoving);
+    connect(&document, &TTableDocument::columnsRemoved, this, [this] { ColumnsChanged(true); });
+    connect(&document, &TTableDocument::columnsInserting, this, &TMergedTableModel::ColumnsInserting);
+    connect(&document, &TTableDocument::columnsInserted, this, [this] { ColumnsChanged(false); });
     FindNearMatches();
 }
 
@@ -361,5 +365,26 @@ void TMergedTableModel::ColumnMoved()
 {
     endMoveColumns();
     if (FindNearMatches())
+        emit headerDataChanged(Qt::Horizontal, 0, shown_.columns - 1);
+}
+
+void TMergedTableModel::ColumnsRemoving(quorbel::TMergedTable::Index first, quorbel::TMergedTable::Index last)
+{
+    beginRemoveColumns({}, static_cast<int>(first - shown_.fixedCols), static_cast<int>(last - shown_.fixedCols));
+}
+
+void TMergedTableModel::ColumnsInserting(quorbel::TMergedTable::Index first, quorbel::TMergedTable::Index last)
+{
+    beginInsertColumns({}, static_cast<int>(first - shown_.fixedCols), static_cast<int>(last - shown_.fixedCols));
+}
+
+void TMergedTableModel::ColumnsChanged(bool removed)
+{
+    shown_.columns = TableShape().columns;
+    if (removed)
+        endRemoveColumns();
+    else
+        endInsertColumns();
+    if (FindNearMatches() && shown_.columns > 0)
         emit headerDataChanged(Qt::Horizontal, 0, shown_.columns - 1);
 }

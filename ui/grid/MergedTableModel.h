@@ -70,6 +70,10 @@ private:
     void RowsReordered();
     void ColumnMoving(quorbel::TMergedTable::Index from, quorbel::TMergedTable::Index to);
     void ColumnMoved();
+    void ColumnsRemoving(quorbel::TMergedTable::Index first, quorbel::TMergedTable::Index last);
+    void ColumnsInserting(quorbel::TMergedTable::Index first, quorbel::TMergedTable::Index last);
+    // After columns went or came back: the other columns keep their sizes.
+    void ColumnsChanged(bool removed);
 
 public:
     std::int64_t TableRows() const { return shown_.tableRows; }

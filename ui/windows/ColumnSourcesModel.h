@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/ColumnSources.h"
+#include "titles/ColumnSources.h"
 
 #include <QAbstractTableModel>
 

@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -184,6 +185,8 @@ void TfrmQuorbelMainForm::CreateActions()
                                    &TfrmQuorbelMainForm::acColumnSourcesExecute);
     // Before the edit actions, which enable them too.
     CreateRowActions(*list);
+    acAddSourceColumn = CreateAction(*list, "acAddSourceColumn", tr("Add source column"), QString(),
+                                     &TfrmQuorbelMainForm::acAddSourceColumnExecute);
     CreateEditActions(*list);
     for (QAction* action : {acLoadVeri, acSaveVeri, acTerminateProgram})
         addAction(action);
@@ -203,6 +206,8 @@ void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
                            QKeySequence(Qt::CTRL | Qt::Key_V));
     acDelete = CreateAction(list, "acDelete", tr("Delete"), QString(),
                             &TfrmQuorbelMainForm::acDeleteExecute, QKeySequence(Qt::Key_Delete));
+    acDeleteColumns = CreateAction(list, "acDeleteColumns", tr("Delete columns"), QString(),
+                                   &TfrmQuorbelMainForm::acDeleteColumnsExecute);
     acFind = CreateAction(list, "acFind", tr("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute,
                           QKeySequence(Qt::CTRL | Qt::Key_F));
     QUndoStack& history = document_.UndoStack();
@@ -247,8 +252,8 @@ void TfrmQuorbelMainForm::EnableChanges()
     const bool free = !document_.Working();
     acUndo->setEnabled(free && document_.UndoStack().canUndo());
     acRedo->setEnabled(free && document_.UndoStack().canRedo());
-    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete, acDeleteRows, acSortAscending,
-                            acSortDescending, acRemoveDuplicates})
+    for (QAction* action : {acSaveVeri, acClearDataTable, acPaste, acDelete, acDeleteRows, acDeleteColumns,
+                            acAddSourceColumn, acSortAscending, acSortDescending, acRemoveDuplicates})
         action->setEnabled(free);
 }
 // The menu entries carry captions of their own; each triggers its action.
@@ -272,6 +277,7 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*edit, tr("&Paste"), acPaste);
     AddMenuEntry(*edit, tr("&Delete"), acDelete);
     AddMenuEntry(*edit, tr("Delete ro&ws"), acDeleteRows);
+    AddMenuEntry(*edit, tr("Delete c&olumns"), acDeleteColumns);
     edit->addSeparator();
     AddMenuEntry(*edit, tr("&Find\u2026"), acFind);
     QMenu* data = bar->addMenu(tr("&Data"));
@@ -282,6 +288,7 @@ void TfrmQuorbelMainForm::CreateMenu()
     AddMenuEntry(*data, tr("Sort &descending"), acSortDescending);
     AddMenuEntry(*data, tr("Remove d&uplicate rows"), acRemoveDuplicates);
     AddMenuEntry(*data, tr("&Filter\u2026"), acFilter);
+    AddMenuEntry(*data, tr("Add s&ource column\u2026"), acAddSourceColumn);
     QMenu* help = bar->addMenu(tr("?"));
     AddMenuEntry(*help, tr("&About"), acAboutScreen);
 }
@@ -747,13 +754,21 @@ void TfrmQuorbelMainForm::acPasteExecute()
                 .arg(NumberText(static_cast<std::uint64_t>(leftOut))),
             10000);
 }
-// A window of its own over the table, which it blocks while open: it shows
-// the table as it was when opened, and the table cannot change meanwhile.
+// A window of its own over the table, which it blocks while open: only its
+// own Join changes the table meanwhile, after which it shows it anew.
 void TfrmQuorbelMainForm::acColumnSourcesExecute()
 {
     std::vector<std::string> fileNames;
     quorbel::TColumnSources sources = document_.Table().Sources(fileNames);
-    auto* window = new TColumnSourcesWindow(std::move(fileNames), std::move(sources), this);
+    const auto join = [this](TColumnSourcesWindow& window, const std::vector<std::size_t>& columns) {
+        RunCommand([this, &columns] {
+            document_.JoinColumns(std::vector<TTableDocument::Index>(columns.begin(), columns.end()));
+        });
+        std::vector<std::string> names;
+        quorbel::TColumnSources now = document_.Table().Sources(names);
+        window.ShowSources(std::move(names), std::move(now));
+    };
+    auto* window = new TColumnSourcesWindow(std::move(fileNames), std::move(sources), join, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::WindowModal);
     connect(window, &QDialog::finished, this, &TfrmQuorbelMainForm::RegainFocus);
@@ -798,10 +813,32 @@ void TfrmQuorbelMainForm::StopFind(const QString& message)
         statusBar()->showMessage(message, 10000);
 }
 
+// The title is asked first, "Source" offered; the document refuses one that
+// the table has already.
+void TfrmQuorbelMainForm::acAddSourceColumnExecute()
+{
+    if (document_.Table().ColCount() <= 1)
+        throw quorbel::EQuorbelError(tr("Load files first: the empty table has no rows to name files in.").toStdString());
+    sgMergedSummary->FinishEditing();
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgSourceColumnTitle"));
+    dialog.setWindowTitle(tr("Add source column"));
+    dialog.setLabelText(tr("Title of the last column, which names the file of each row:"));
+    dialog.setTextValue(tr("Source"));
+    const THeldAppends held(document_);
+    if (dialogs_->AskText(dialog))
+        document_.AddSourceColumn(dialog.textValue().toStdString());
+}
+
 void TfrmQuorbelMainForm::acDeleteExecute()
 {
     sgMergedSummary->FinishEditing();
     document_.Delete(SelectedCells());
+}
+
+quorbel::TMergedTable::Index TfrmQuorbelMainForm::CurrentTableColumn() const
+{
+    return sgMergedSummary->Coordinates().TableColumn(sgMergedSummary->CurrentCell().column);
 }
 
 bool TfrmQuorbelMainForm::RowOrderRefused(bool whileFiltering)
@@ -826,13 +863,13 @@ void TfrmQuorbelMainForm::acDeleteRowsExecute()
 void TfrmQuorbelMainForm::acSortAscendingExecute()
 {
     if (!RowOrderRefused())
-        document_.Sort(sgMergedSummary->CurrentCell().column + document_.Table().FixedCols(), false);
+        document_.Sort(CurrentTableColumn(), false);
 }
 
 void TfrmQuorbelMainForm::acSortDescendingExecute()
 {
     if (!RowOrderRefused())
-        document_.Sort(sgMergedSummary->CurrentCell().column + document_.Table().FixedCols(), true);
+        document_.Sort(CurrentTableColumn(), true);
 }
 
 void TfrmQuorbelMainForm::acRemoveDuplicatesExecute()
@@ -876,7 +913,7 @@ void TfrmQuorbelMainForm::Filter()
     const quorbel::TMergedTable& table = document_.Table();
     TRowFilter filter;
     filter.kind = filterBar_->Kind();
-    filter.column = filterBar_->Column() + table.FixedCols();
+    filter.column = sgMergedSummary->Coordinates().TableColumn(filterBar_->Column());
     if (filter.kind == TRowFilter::TKind::Holds)
         filter.match.emplace(filterBar_->Wanted(), filterBar_->MatchCase(), filterBar_->WholeCell());
     std::vector<std::string> fileNames;
@@ -895,6 +932,15 @@ void TfrmQuorbelMainForm::ShowRowsShown()
     lbRowsShown->setVisible(rows.Filtering());
     if (rows.Filtering())
         lbRowsShown->setText(tr("%1 of %2 rows shown").arg(NumberText(rows.Count()), NumberText(rows.Every().Count())));
+}
+
+// Every column that the selection touches goes, whichever of its rows are
+// selected.
+void TfrmQuorbelMainForm::acDeleteColumnsExecute()
+{
+    sgMergedSummary->FinishEditing();
+    const TCellRectangle area = SelectedCells();
+    document_.DeleteColumns(area.left, area.right);
 }
 
 // Yes only for "&Ja": "&Nein", Esc and the title bar's close button all

@@ -81,6 +81,7 @@ private:
     void acCopyExecute();
     void acPasteExecute();
     void acDeleteExecute();
+    void acDeleteColumnsExecute();
     void acFindExecute();
     void acColumnSourcesExecute();
     void acDeleteRowsExecute();
@@ -89,10 +90,12 @@ private:
     void acRemoveDuplicatesExecute();
     void CreateRowActions(QObject& list);
     bool RowOrderRefused(bool whileFiltering = false);
+    quorbel::TMergedTable::Index CurrentTableColumn() const;
     void acFilterExecute();
     void CreateFilter();
     void Filter();
     void ShowRowsShown();
+    void acAddSourceColumnExecute();
     void CreateFind();
     void Find(bool forward);
     void StopFind(const QString& message);
@@ -128,6 +131,7 @@ private:
     QAction* acCopy = nullptr;
     QAction* acPaste = nullptr;
     QAction* acDelete = nullptr;
+    QAction* acDeleteColumns = nullptr;
     QAction* acFind = nullptr;
     QAction* acColumnSources = nullptr;
     QAction* acDeleteRows = nullptr;
@@ -137,6 +141,7 @@ private:
     QAction* acFilter = nullptr;
     TFilterBar* filterBar_ = nullptr;
     QLabel* lbRowsShown = nullptr;
+    QAction* acAddSourceColumn = nullptr;
     TFindBar* findBar_ = nullptr;
     TCellSearch* search_ = nullptr;
     QShortcut* escapeStopsFind_ = nullptr;
