@@ -15,8 +15,8 @@
 // and processor time (user and system) for load, save and copy,
 // milliseconds for the rest, the peak resident memory over the input, and
 // what the copy added to the resident memory over the bytes it copied.
-#include "grid/MergedTableModel.h"
 #include "desktop/UserDialogs.h"
+#include "grid/MergedTableModel.h"
 #include "windows/uQuorbelMainForm.h"
 
 #include <QAction>
@@ -28,13 +28,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMimeData>
-#include <QStatusBar>
-#include <QTest>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -325,8 +325,7 @@ int main(int argc, char** argv)
     const TMeasured copied = measure(trigger("acCopy"));
     const long long copyPeak = StatusBytes("VmHWM");
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    const long long copiedBytes =
-        clipboard ? clipboard->data(QStringLiteral("text/plain;charset=utf-8")).size() : 0;
+    const long long copiedBytes = clipboard ? clipboard->data(QStringLiteral("text/plain;charset=utf-8")).size() : 0;
     Require(copiedBytes > 0, "the Copy command put nothing on the clipboard");
     // The stopped load below should not run beside a table's worth of text.
     QGuiApplication::clipboard()->clear();
@@ -360,7 +359,9 @@ int main(int argc, char** argv)
     Require(model.rowCount() == 1, "the filter did not show the one edited row");
     const double showAll =
         Time(view, [&] { window.findChild<QToolButton*>(QStringLiteral("btFilterShowAll"))->click(); });
-    const auto perRow = [tableRows](long long bytes) { return static_cast<double>(bytes) / static_cast<double>(tableRows); };
+    const auto perRow = [tableRows](long long bytes) {
+        return static_cast<double>(bytes) / static_cast<double>(tableRows);
+    };
 
     window.DeleteDataTable();
     chooseInputs();
@@ -385,26 +386,26 @@ int main(int argc, char** argv)
     const double cancel = sinceCancel.isValid() ? static_cast<double>(sinceCancel.nsecsElapsed()) / 1e6 : NAN;
 
     const long long input = InputBytes(argc, argv);
-    std::printf("rows=%lld load_s=%.3f load_cpu_s=%.3f load_sys_s=%.3f load_faults=%.0f load_reclaimed=%.0f "
-                "gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
-                "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f sources_ms=%.1f "
-                "empty_all_ms=%.1f undo_empty_ms=%.1f delete_columns_ms=%.1f undo_delete_columns_ms=%.1f save_s=%.3f save_cpu_s=%.3f save_gap_ms=%.1f "
-                "copy_s=%.3f copy_cpu_s=%.3f copy_gap_ms=%.1f copy_mb=%lld copy_memory_ratio=%.3f "
-                "peak_mb=%lld input_mb=%lld peak_ratio=%.3f sort_s=%.3f sort_cpu_s=%.3f sort_gap_ms=%.1f "
-                "sort_bytes_per_row=%.1f sorted_save_s=%.3f sorted_save_cpu_s=%.3f undo_sort_ms=%.1f "
-                "dedup_s=%.3f dedup_cpu_s=%.3f dedup_gap_ms=%.1f dedup_bytes_per_row=%.1f filter_s=%.3f "
-                "filter_cpu_s=%.3f filter_gap_ms=%.1f show_all_ms=%.1f\n",
-                static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.systemSeconds,
-                loaded.pageFaults, loaded.reclaimedPages, loaded.gapMs, cancel,
-                scroll, edit, rowMove, columnMove, undo, find / 1000, sources, emptyAll, undoEmpty, deleteColumns,
-                undoDeleteColumns, saved.ms / 1000,
-                saved.processorSeconds, saved.gapMs, copied.ms / 1000, copied.processorSeconds, copied.gapMs,
-                copiedBytes / 1000000,
-                static_cast<double>(copyPeak - residentBeforeCopy) / static_cast<double>(copiedBytes),
-                peak / 1000000, input / 1000000, static_cast<double>(peak) / static_cast<double>(input),
-                sorted.ms / 1000, sorted.processorSeconds, sorted.gapMs, perRow(sortPeak - residentBeforeSort),
-                sortedSaved.ms / 1000, sortedSaved.processorSeconds, undoSort, deduplicated.ms / 1000,
-                deduplicated.processorSeconds, deduplicated.gapMs, perRow(dedupPeak - residentBeforeDedup),
-                filtered.ms / 1000, filtered.processorSeconds, filtered.gapMs, showAll);
+    std::printf(
+        "rows=%lld load_s=%.3f load_cpu_s=%.3f load_sys_s=%.3f load_faults=%.0f load_reclaimed=%.0f "
+        "gap_ms=%.1f cancel_ms=%.1f scroll_ms=%.1f edit_ms=%.1f "
+        "row_move_ms=%.1f column_move_ms=%.1f undo_ms=%.1f find_last_row_s=%.3f sources_ms=%.1f "
+        "empty_all_ms=%.1f undo_empty_ms=%.1f delete_columns_ms=%.1f undo_delete_columns_ms=%.1f save_s=%.3f "
+        "save_cpu_s=%.3f save_gap_ms=%.1f "
+        "copy_s=%.3f copy_cpu_s=%.3f copy_gap_ms=%.1f copy_mb=%lld copy_memory_ratio=%.3f "
+        "peak_mb=%lld input_mb=%lld peak_ratio=%.3f sort_s=%.3f sort_cpu_s=%.3f sort_gap_ms=%.1f "
+        "sort_bytes_per_row=%.1f sorted_save_s=%.3f sorted_save_cpu_s=%.3f undo_sort_ms=%.1f "
+        "dedup_s=%.3f dedup_cpu_s=%.3f dedup_gap_ms=%.1f dedup_bytes_per_row=%.1f filter_s=%.3f "
+        "filter_cpu_s=%.3f filter_gap_ms=%.1f show_all_ms=%.1f\n",
+        static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.systemSeconds,
+        loaded.pageFaults, loaded.reclaimedPages, loaded.gapMs, cancel, scroll, edit, rowMove, columnMove, undo,
+        find / 1000, sources, emptyAll, undoEmpty, deleteColumns, undoDeleteColumns, saved.ms / 1000,
+        saved.processorSeconds, saved.gapMs, copied.ms / 1000, copied.processorSeconds, copied.gapMs,
+        copiedBytes / 1000000, static_cast<double>(copyPeak - residentBeforeCopy) / static_cast<double>(copiedBytes),
+        peak / 1000000, input / 1000000, static_cast<double>(peak) / static_cast<double>(input), sorted.ms / 1000,
+        sorted.processorSeconds, sorted.gapMs, perRow(sortPeak - residentBeforeSort), sortedSaved.ms / 1000,
+        sortedSaved.processorSeconds, undoSort, deduplicated.ms / 1000, deduplicated.processorSeconds,
+        deduplicated.gapMs, perRow(dedupPeak - residentBeforeDedup), filtered.ms / 1000, filtered.processorSeconds,
+        filtered.gapMs, showAll);
     return 0;
 }

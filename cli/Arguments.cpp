@@ -1,7 +1,7 @@
 #include "Arguments.h"
 
-#include "text/ShownBytes.h"
 #include "stream/SourceColumn.h"
+#include "text/ShownBytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,21 +110,24 @@ std::optional<int> Conflicts(const TArguments& arguments)
 {
     if (arguments.inputs.empty())
         return UsageError("no input files");
-    if (arguments.listSeparator && std::none_of(arguments.inputs.begin(), arguments.inputs.end(),
-                                                [](const TInput& input) { return input.list; }))
+    if (arguments.listSeparator
+        && std::none_of(arguments.inputs.begin(), arguments.inputs.end(),
+                        [](const TInput& input) { return input.list; }))
         return UsageError("option -0 needs --files-from");
     if (arguments.report && arguments.sourceColumn)
         return UsageError("--report writes no rows, so it takes no --source-column");
     if (arguments.report && (arguments.columnsOnly || arguments.columnsFrom || !arguments.titleLine))
-        return UsageError("--report writes no table, so it takes no --columns-only, --columns-from or "
-                          "--no-title-line");
+        return UsageError(
+            "--report writes no table, so it takes no --columns-only, --columns-from or "
+            "--no-title-line");
     if (arguments.report && arguments.fill)
         return UsageError("--report writes no rows, so it takes no --fill");
     if (arguments.report && arguments.commonColumns)
         return UsageError("--report says what --common-columns would keep without it");
     if (arguments.columnsFrom && (arguments.joinNear || arguments.commonColumns))
-        return UsageError("--columns-from takes the columns as given, so it takes no --join-near or "
-                          "--common-columns");
+        return UsageError(
+            "--columns-from takes the columns as given, so it takes no --join-near or "
+            "--common-columns");
     if (arguments.columnsOnly && arguments.columnsFrom)
         return UsageError("--columns-only works the columns out, so it takes no --columns-from");
     if (arguments.columnsOnly && !arguments.titleLine)

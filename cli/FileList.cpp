@@ -59,8 +59,7 @@ void RefuseNulInLines(const std::string& list, std::string_view bytes)
 {
     if (bytes.find('\0') != std::string_view::npos)
         throw quorbel::EQuorbelError(quorbel::AboutFile(
-            ListName(list),
-            "the list holds a NUL byte, so its names end in NUL, not in line ends: read it with -0"));
+            ListName(list), "the list holds a NUL byte, so its names end in NUL, not in line ends: read it with -0"));
 }
 
 void SplitList(std::string_view rest, char separator, std::vector<std::string>& names)

@@ -1,9 +1,9 @@
 #include "Report.h"
 
+#include "TextTable.h"
+#include "titles/ColumnChange.h"
 #include "titles/ColumnSources.h"
 #include "titles/NearMatches.h"
-#include "titles/ColumnChange.h"
-#include "TextTable.h"
 
 #include <algorithm>
 #include <string_view>
@@ -102,7 +102,7 @@ std::string NumberedTitles(const std::vector<std::size_t>& columns, std::span<co
 std::string WhyKeptApart(const quorbel::TNearJoin& join, const std::string& fileName)
 {
     return "file " + fileName + " fills columns " + std::to_string(join.column + 1) + " and "
-           + std::to_string(join.otherColumn + 1);
+        + std::to_string(join.otherColumn + 1);
 }
 
 void WriteNearMatches(const std::vector<quorbel::TNearJoin>& joins, const std::vector<std::string>& titles,
@@ -113,7 +113,7 @@ void WriteNearMatches(const std::vector<quorbel::TNearJoin>& joins, const std::v
         out += "  none\n";
     for (const quorbel::TNearJoin& join : joins) {
         out += "  columns " + NumberedTitles(join.match.columns, titles) + " differ only by "
-               + quorbel::KindsText(join.match.kinds) + "\n";
+            + quorbel::KindsText(join.match.kinds) + "\n";
         if (join.joined)
             out += "    --join-near joins them into column " + std::to_string(join.match.columns.front() + 1) + "\n";
         else
@@ -122,8 +122,8 @@ void WriteNearMatches(const std::vector<quorbel::TNearJoin>& joins, const std::v
 }
 
 // The columns that --common-columns keeps, by their numbers before any join.
-void WriteCommonColumns(const quorbel::TColumnChange& change, const std::vector<std::string>& titles,
-                        bool joinNear, std::string& out)
+void WriteCommonColumns(const quorbel::TColumnChange& change, const std::vector<std::string>& titles, bool joinNear,
+                        std::string& out)
 {
     std::vector<std::size_t> kept;
     for (std::size_t column = 0; column < titles.size(); ++column) {
@@ -146,8 +146,8 @@ void WriteCommonColumns(const quorbel::TColumnChange& change, const std::vector<
 std::string KeptApartNote(const quorbel::TNearJoin& join, std::span<const std::string> titles,
                           const std::string& fileName)
 {
-    return "--join-near keeps columns " + NumberedTitles(join.match.columns, titles) + " apart: "
-           + WhyKeptApart(join, Shown(fileName).text);
+    return "--join-near keeps columns " + NumberedTitles(join.match.columns, titles)
+        + " apart: " + WhyKeptApart(join, Shown(fileName).text);
 }
 
 void WriteReport(const std::vector<std::string>& names, const std::vector<std::string>& paths, bool joinNear,

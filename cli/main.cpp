@@ -1,12 +1,12 @@
 // quorbel-merge: merges tab-separated tables by column title.
 #include "Arguments.h"
-#include "files/Errors.h"
 #include "FileList.h"
-#include "files/OutputFile.h"
 #include "Report.h"
-#include "text/ShownBytes.h"
 #include "StandardInput.h"
+#include "files/Errors.h"
+#include "files/OutputFile.h"
 #include "stream/StreamMerge.h"
+#include "text/ShownBytes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,7 +130,9 @@ void Run(const TArguments& arguments)
         if (arguments.columnsFrom)
             RefuseOutputAmongInputs(*output, {*arguments.columnsFrom});
         if (arguments.report)
-            output->Write([&](quorbel::TOutputBuffer& buffer) { WriteReport(files.names, files.paths, arguments.joinNear, buffer); });
+            output->Write([&](quorbel::TOutputBuffer& buffer) {
+                WriteReport(files.names, files.paths, arguments.joinNear, buffer);
+            });
         else
             Merge(arguments, files, *output);
     } catch (const std::bad_alloc&) {

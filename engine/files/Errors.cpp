@@ -25,14 +25,22 @@ std::string ListMessage(long long index)
 std::string InOutMessage(int code)
 {
     switch (code) {
-    case 2: return "Datei nicht gefunden";
-    case 3: return "Ungültiger Dateiname";
-    case 4: return "Zu viele geöffnete Dateien";
-    case 5: return "Dateizugriff verweigert";
-    case 100: return "Versuch hinter dem Dateiende zu lesen";
-    case 101: return "Zu wenig Speicherplatz";
-    case 106: return "Ungültige numerische Eingabe";
-    default: return "E/A-Fehler " + std::to_string(code);
+    case 2:
+        return "Datei nicht gefunden";
+    case 3:
+        return "Ungültiger Dateiname";
+    case 4:
+        return "Zu viele geöffnete Dateien";
+    case 5:
+        return "Dateizugriff verweigert";
+    case 100:
+        return "Versuch hinter dem Dateiende zu lesen";
+    case 101:
+        return "Zu wenig Speicherplatz";
+    case 106:
+        return "Ungültige numerische Eingabe";
+    default:
+        return "E/A-Fehler " + std::to_string(code);
     }
 }
 
@@ -40,18 +48,24 @@ std::string InOutMessage(int code)
 std::optional<int> InOutCodeOf(int errorNumber)
 {
     switch (errorNumber) {
-    case ENOENT: return 2;
+    case ENOENT:
+        return 2;
     case ENOTDIR:
-    case ENAMETOOLONG: return 3;
+    case ENAMETOOLONG:
+        return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+        return 4;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return 5;
+    case EROFS:
+        return 5;
     case ENOSPC:
-    case EDQUOT: return 101;
-    default: return std::nullopt;
+    case EDQUOT:
+        return 101;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -89,8 +103,7 @@ std::string WithoutTrailingStops(std::string text)
 std::string SystemErrorText(int errorNumber) { return WithoutTrailingStops(std::strerror(errorNumber)); }
 
 EFOpenError::EFOpenError(const std::string& fileName, int errorNumber)
-    : EQuorbelError("Datei " + AbsolutePath(fileName) + " kann nicht geöffnet werden. "
-                    + SystemErrorText(errorNumber))
+    : EQuorbelError("Datei " + AbsolutePath(fileName) + " kann nicht geöffnet werden. " + SystemErrorText(errorNumber))
 {
 }
 
@@ -165,9 +178,9 @@ EOutOfMemory EOutOfMemory::Writing(const std::string& fileName)
 }
 
 ENotUtf16::ENotUtf16(const std::string& fileName, std::uint64_t line, const std::string& problem)
-    : EQuorbelError(AboutFile(fileName, "line " + std::to_string(line)
-                                            + " is not UTF-16, which the byte-order mark at its start promises: "
-                                            + problem))
+    : EQuorbelError(AboutFile(fileName,
+                              "line " + std::to_string(line)
+                                  + " is not UTF-16, which the byte-order mark at its start promises: " + problem))
 {
 }
 

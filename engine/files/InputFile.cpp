@@ -19,7 +19,7 @@ TFileState::TFileState(const struct stat& status)
 bool TFileState::operator==(const TFileState& other) const
 {
     return device == other.device && inode == other.inode && size == other.size
-           && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+        && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
 std::optional<TFileState> StateOfName(const std::string& fileName)

@@ -1,8 +1,8 @@
 #include "files/OutputFile.h"
 
+#include "files/CompressedOutput.h"
 #include "files/Errors.h"
 #include "files/SystemCalls.h"
-#include "files/CompressedOutput.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -99,8 +99,8 @@ std::optional<std::string> AttributeValue(const std::string& path, int fd, const
 {
     std::string value;
     for (;;) {
-        const ssize_t size = path.empty() ? fgetxattr(fd, name.c_str(), nullptr, 0)
-                                          : lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+        const ssize_t size =
+            path.empty() ? fgetxattr(fd, name.c_str(), nullptr, 0) : lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
         if (size < 0)
             return std::nullopt;
         value.resize(static_cast<std::size_t>(size));
@@ -588,12 +588,14 @@ void TOutputFile::Open(const TSaveTarget& target)
         temporary_.reset();
         way_ = TSaveWay::WriteInto;
         return OpenToWriteInto();
-    case TSaveWay::WriteInto: return OpenToWriteInto();
+    case TSaveWay::WriteInto:
+        return OpenToWriteInto();
     case TSaveWay::Stream:
         OpenStream(target);
         cutBeforeWriting_ = true;
         return;
-    case TSaveWay::StandardOutput: return;
+    case TSaveWay::StandardOutput:
+        return;
     }
 }
 
@@ -697,7 +699,8 @@ void TOutputFile::Complete()
         }
         temporary_.reset();
         return SyncFolder(FolderOf(path_));
-    case TSaveWay::WriteInto: return CopyIn();
+    case TSaveWay::WriteInto:
+        return CopyIn();
     case TSaveWay::Stream:
         try {
             CloseTarget();
@@ -705,7 +708,8 @@ void TOutputFile::Complete()
             throw error.Concerning(subject_, partial_);
         }
         return;
-    case TSaveWay::StandardOutput: return;
+    case TSaveWay::StandardOutput:
+        return;
     }
 }
 
@@ -758,7 +762,7 @@ bool TOutputFile::WritesStraightInto(const struct stat& input) const
 {
     struct stat output {};
     return !temporary_ && fstat(target_, &output) == 0 && output.st_dev == input.st_dev
-           && output.st_ino == input.st_ino;
+        && output.st_ino == input.st_ino;
 }
 
 }  // namespace quorbel

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/Compression.h"
 #include "files/InputFile.h"
 #include "files/SaveTarget.h"
 #include "files/TemporaryFile.h"
-#include "files/Compression.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -52,7 +52,7 @@ bool ProtectedLink(const std::string& link, const struct stat& status)
         return false;
     struct stat folder {};
     return stat(FolderOf(link).c_str(), &folder) == 0 && (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH)
-           && folder.st_uid != status.st_uid;
+        && folder.st_uid != status.st_uid;
 }
 
 // Follows symbolic links as opening the name would, so that a link, even

@@ -73,9 +73,6 @@ TRemovedOnSignal::TRemovedOnSignal(const std::string& path)
     pending = 1;
 }
 
-TRemovedOnSignal::~TRemovedOnSignal()
-{
-    pending = 0;
-}
+TRemovedOnSignal::~TRemovedOnSignal() { pending = 0; }
 
 }  // namespace quorbel

@@ -1,9 +1,9 @@
 #include "stream/PieceCopy.h"
 
 #include "files/Errors.h"
-#include "text/LineReader.h"
 #include "stream/PieceWorkers.h"
 #include "stream/RowCopier.h"
+#include "text/LineReader.h"
 
 #include <algorithm>
 #include <memory>
@@ -101,7 +101,7 @@ void CopyInPieces(const std::vector<TFilePlan>& plans, std::size_t width, TOutpu
     const std::vector<TPiece> pieces = Pieces(plans);
     const auto cutPieces = [&] {
         return [&plans, width, fill, &pieces, cut = std::make_shared<TFileCut>()](std::size_t piece,
-                                                                                 TPieceOutput& output) {
+                                                                                  TPieceOutput& output) {
             try {
                 CopyPiece(plans, width, fill, pieces[piece], *cut, output);
             } catch (const std::bad_alloc&) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "files/Compression.h"
 #include "files/InputFile.h"
 #include "files/OutputFile.h"
-#include "files/Compression.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -54,8 +54,8 @@ void TPieceSpill::Pass(const std::function<void(std::string_view)>& write)
         return;
     const std::unique_ptr<char[]> piece(new char[kPassPiece]);
     for (std::uint64_t at = 0; at < size_;) {
-        const ssize_t got = pread(fd_, piece.get(), std::min<std::uint64_t>(kPassPiece, size_ - at),
-                                  static_cast<off_t>(at));
+        const ssize_t got =
+            pread(fd_, piece.get(), std::min<std::uint64_t>(kPassPiece, size_ - at), static_cast<off_t>(at));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

@@ -61,8 +61,7 @@ void TPieceTurns::End(std::size_t piece)
 
 void TPieceTurns::WriteWaiting(std::unique_lock<std::mutex>& lock)
 {
-    for (auto found = waiting_.find(next_); found != waiting_.end() && next_ < failed_;
-         found = waiting_.find(next_)) {
+    for (auto found = waiting_.find(next_); found != waiting_.end() && next_ < failed_; found = waiting_.find(next_)) {
         TPieceBuffer& buffer = *found->second;
         waiting_.erase(found);
         lock.unlock();

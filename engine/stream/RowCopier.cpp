@@ -61,8 +61,7 @@ TRowCopier::TRowCopier(const std::vector<std::int32_t>& columns, std::size_t wid
 }
 
 TRowCopier::TRowCopier(TColumnFields fields, std::size_t titles, std::string_view lineEnd)
-    : fields_(std::move(fields)),
-      placements_(Placements(fields_.Last())),
+    : fields_(std::move(fields)), placements_(Placements(fields_.Last())),
       lineEnd_(std::string(lineEnd) + std::string(16, '\0')),
       layout_{fields_.Last().data(),
               fields_.Size(),
@@ -171,8 +170,8 @@ void TRowCopier::Copy(std::string_view lines, TOutputBuffer& output)
         // and the copy would look past the end for its LF.
         if (inEnd[-1] == '\r')
             --inEnd;
-        const TCopied copied = CopyLines(layout_, in, inEnd, static_cast<std::size_t>(inEnd - in),
-                                         output.FreeBegin(), output.FreeEnd(), separators_.data());
+        const TCopied copied = CopyLines(layout_, in, inEnd, static_cast<std::size_t>(inEnd - in), output.FreeBegin(),
+                                         output.FreeEnd(), separators_.data());
         output.Commit(copied.out);
         in = copied.in;
         if (copied.outputFull && !output.Empty()) {

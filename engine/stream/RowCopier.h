@@ -1,9 +1,9 @@
 #pragma once
 
-#include "text/ColumnFields.h"
-#include "text/LineReader.h"
 #include "files/OutputFile.h"
 #include "stream/RowCopy.h"
+#include "text/ColumnFields.h"
+#include "text/LineReader.h"
 
 #include <cstdint>
 #include <string>

@@ -6,12 +6,12 @@ namespace quorbel {
 
 // The builds, each in a file of its own.
 TCopied CopyLinesPortable(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
-                 char* outEnd, std::uint32_t* separatorList);
+                          char* outEnd, std::uint32_t* separatorList);
 #ifdef QUORBEL_X86_COPIES
 TCopied CopyLinesAvx2(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
-                 char* outEnd, std::uint32_t* separatorList);
+                      char* outEnd, std::uint32_t* separatorList);
 TCopied CopyLinesAvx512(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
-                 char* outEnd, std::uint32_t* separatorList);
+                        char* outEnd, std::uint32_t* separatorList);
 #endif
 
 namespace {
@@ -43,7 +43,7 @@ std::vector<TCopyBuild> CopyBuilds()
 void UseCopyBuild(TCopyLines copy) { CopyInUse() = copy; }
 
 TCopied CopyLines(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
-                 char* outEnd, std::uint32_t* separatorList)
+                  char* outEnd, std::uint32_t* separatorList)
 {
     return CopyInUse().load(std::memory_order_relaxed)(layout, in, inEnd, stop, out, outEnd, separatorList);
 }

@@ -50,10 +50,10 @@ struct TRowLayout {
 };
 
 struct TCopied {
-    const char* in;      // the start of the first line not copied
-    char* out;           // the end of what was written
+    const char* in;  // the start of the first line not copied
+    char* out;       // the end of what was written
     std::uint64_t lines;
-    bool outputFull;     // stopped at a line that did not fit, else at the input's end
+    bool outputFull;  // stopped at a line that did not fit, else at the input's end
 };
 
 // The copy lists the separators of the lines it cuts about this many at a
@@ -78,8 +78,7 @@ TCopied CopyLines(const TRowLayout& layout, const char* in, const char* inEnd, s
 // The copy is built for several instruction sets; CopyLines uses the widest
 // that the processor has, unless told otherwise, so that tests and
 // measurements can compare them.
-using TCopyLines = TCopied (*)(const TRowLayout&, const char*, const char*, std::size_t, char*, char*,
-                               std::uint32_t*);
+using TCopyLines = TCopied (*)(const TRowLayout&, const char*, const char*, std::size_t, char*, char*, std::uint32_t*);
 struct TCopyBuild {
     const char* name;
     TCopyLines copy;

@@ -35,7 +35,7 @@ unsigned Popcount(std::uint64_t bits) { return static_cast<unsigned>(_mm_popcnt_
 }  // namespace
 
 TCopied CopyLinesAvx2(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
-                 char* outEnd, std::uint32_t* separatorList)
+                      char* outEnd, std::uint32_t* separatorList)
 {
     return CopyLinesHere(layout, in, inEnd, stop, out, outEnd, separatorList);
 }

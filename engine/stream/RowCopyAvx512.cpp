@@ -32,10 +32,10 @@ unsigned Popcount(std::uint64_t bits) { return static_cast<unsigned>(_mm_popcnt_
 // of very short fields.
 void AddSeparators(std::uint64_t bits, std::uint32_t after, std::uint32_t* at)
 {
-    const __m512i bitNumbers = _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47,
-                                               46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30,
-                                               29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
-                                               12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i bitNumbers =
+        _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41, 40,
+                        39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+                        15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     __m512i packed = _mm512_maskz_compress_epi8(_cvtu64_mask64(bits), bitNumbers);
     const __m512i offset = _mm512_set1_epi32(static_cast<int>(after));
     const unsigned found = Popcount(bits);
@@ -61,7 +61,7 @@ void AddLineEnds(std::uint64_t lineEnds, std::uint64_t all, std::uint32_t first,
 }  // namespace
 
 TCopied CopyLinesAvx512(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
-                 char* outEnd, std::uint32_t* separatorList)
+                        char* outEnd, std::uint32_t* separatorList)
 {
     return CopyLinesHere(layout, in, inEnd, stop, out, outEnd, separatorList);
 }

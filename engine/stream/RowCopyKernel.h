@@ -60,10 +60,7 @@ inline char* PadTabs(char* out, std::size_t count)
     return out + count;
 }
 
-inline char* EndLine(const TRowLayout& layout, char* out)
-{
-    return CopyBytes(out, layout.lineEnd, layout.lineEndSize);
-}
+inline char* EndLine(const TRowLayout& layout, char* out) { return CopyBytes(out, layout.lineEnd, layout.lineEndSize); }
 
 // The separators of one 64-byte word, cut to the input's end: tabs, line
 // ends, and all of them. The LF of a CR LF is no line end, also when the CR
@@ -194,8 +191,8 @@ inline char* MappedLine(const TRowLayout& layout, const char* in, const std::uin
 {
     if (fields >= layout.titles && fields > layout.sharedReach) {
         out = PadTabs(out, layout.leadingTabs);
-        out = layout.fewTabs ? PlacedFields<true>(layout, in, starts, out)
-                             : PlacedFields<false>(layout, in, starts, out);
+        out =
+            layout.fewTabs ? PlacedFields<true>(layout, in, starts, out) : PlacedFields<false>(layout, in, starts, out);
         return EndLine(layout, out);
     }
     // A short line, or one whose shared columns show other fields than Last.
@@ -251,8 +248,7 @@ inline const char* ListBlock(TWordReader& reader, const char* in, const char* wo
 // the output would otherwise make the compiler read again and again.
 template <bool checked>
 inline std::size_t PlaceLines(const TRowLayout& layout, const char* in, std::size_t stop, char* outEnd,
-                              const TSeparatorLists& lists, std::size_t next, std::size_t& lineFirst,
-                              TCopied& copied)
+                              const TSeparatorLists& lists, std::size_t next, std::size_t& lineFirst, TCopied& copied)
 {
     const std::uint32_t* const separators = lists.separators;
     const std::size_t taken = next;
@@ -290,8 +286,8 @@ inline bool BlockFits(const TRowLayout& layout, const char* in, std::size_t stop
     const char* lastEnd = in + lists.separators[lists.lineEnds[lists.lineEndCount - 1]] - 1;
     const auto room = static_cast<std::size_t>(outEnd - copied.out);
     return room >= static_cast<std::size_t>(lastEnd - copied.in)
-                       + lists.lineEndCount * (layout.columns + layout.lineEndSize) + kCopyOutSlack
-           && static_cast<std::size_t>(lastEnd + 2 - in) < stop;
+            + lists.lineEndCount * (layout.columns + layout.lineEndSize) + kCopyOutSlack
+        && static_cast<std::size_t>(lastEnd + 2 - in) < stop;
 }
 
 TCopied CopyMappedLines(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,

@@ -60,7 +60,7 @@ unsigned Popcount(std::uint64_t bits)
 }  // namespace
 
 TCopied CopyLinesPortable(const TRowLayout& layout, const char* in, const char* inEnd, std::size_t stop, char* out,
-                 char* outEnd, std::uint32_t* separatorList)
+                          char* outEnd, std::uint32_t* separatorList)
 {
     return CopyLinesHere(layout, in, inEnd, stop, out, outEnd, separatorList);
 }

@@ -21,11 +21,20 @@ std::string Escaped(std::string_view text)
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\\': escaped += "\\\\"; break;
-        default: escaped += c;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -51,8 +60,8 @@ void TSourceColumn::RefuseItsTitleAmong(const std::vector<std::string>& titles, 
 {
     for (const std::string& title : titles) {
         if (SameTitleKey(title, title_))
-            throw EQuorbelError(
-                AboutFile(fileName, "its title \"" + title + "\" matches the source column's title \"" + title_ + "\""));
+            throw EQuorbelError(AboutFile(
+                fileName, "its title \"" + title + "\" matches the source column's title \"" + title_ + "\""));
     }
 }
 

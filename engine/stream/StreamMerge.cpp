@@ -1,8 +1,8 @@
 #include "stream/StreamMerge.h"
 
-#include "text/DecodedCopies.h"
 #include "files/Errors.h"
 #include "stream/PieceCopy.h"
+#include "text/DecodedCopies.h"
 #include "titles/TitleRow.h"
 #include "titles/Titles.h"
 
@@ -34,8 +34,8 @@ std::optional<TFilePlan> PlanOf(const std::string& name, TTitleRow& titleRow, co
     if (ChangesColumns(options))
         titles = titleLine.titles;
     std::vector<std::int32_t> columns = options.columns
-                                            ? titleRow.Place(std::move(titleLine.titles), titleLine.hasRows, name)
-                                            : titleRow.Append(std::move(titleLine.titles), titleLine.hasRows);
+        ? titleRow.Place(std::move(titleLine.titles), titleLine.hasRows, name)
+        : titleRow.Append(std::move(titleLine.titles), titleLine.hasRows);
     if (ChangesColumns(options))
         AddFileSources(seen.sources, titles, columns, titleRow.ColCount() - 1);
     if (options.commonColumns)
@@ -43,7 +43,7 @@ std::optional<TFilePlan> PlanOf(const std::string& name, TTitleRow& titleRow, co
     if (!titleLine.hasRows)
         return std::nullopt;
     return TFilePlan{name,           std::move(titleLine.path), titleLine.state, titleLine.compression,
-                     titleLine.hash, std::move(columns), lineEnd};
+                     titleLine.hash, std::move(columns),        lineEnd};
 }
 
 std::vector<TFilePlan> ReadTitleLines(const std::vector<std::string>& fileNames, TTitleRow& titleRow,

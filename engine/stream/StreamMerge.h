@@ -1,9 +1,9 @@
 #pragma once
 
-#include "titles/GivenColumns.h"
 #include "files/OutputFile.h"
 #include "stream/SourceColumn.h"
 #include "titles/ColumnChange.h"
+#include "titles/GivenColumns.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,7 +53,6 @@ struct TMergeOptions {
 // So the merge of a list of files, cut anywhere into parts, is its title
 // line followed by the rows of each part merged into the given columns of
 // the whole list.
-void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& output,
-                 const TMergeOptions& options = {});
+void StreamMerge(const std::vector<std::string>& fileNames, TOutputBuffer& output, const TMergeOptions& options = {});
 
 }  // namespace quorbel

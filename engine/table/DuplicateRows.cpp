@@ -50,11 +50,11 @@ std::vector<std::uint32_t> RowsWithoutDuplicates(const TMergedTable& table, cons
     for (std::uint64_t row = 0; row < rows; ++row) {
         if (row % kRowsBetweenProgress == 0)
             tell(row);
-        hashed[row] = {RowHash(reader.DataCells(static_cast<Index>(row + 1))),
-                       static_cast<std::uint32_t>(row)};
+        hashed[row] = {RowHash(reader.DataCells(static_cast<Index>(row + 1))), static_cast<std::uint32_t>(row)};
     }
-    std::sort(hashed.begin(), hashed.end(),
-              [](const THashedRow& a, const THashedRow& b) { return a.hash != b.hash ? a.hash < b.hash : a.row < b.row; });
+    std::sort(hashed.begin(), hashed.end(), [](const THashedRow& a, const THashedRow& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.row < b.row;
+    });
     tell(rows + rows / 2);
     // Within a group of one hash, each row is compared with the rows kept
     // before it: mostly the one.

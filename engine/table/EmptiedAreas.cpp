@@ -47,7 +47,8 @@ bool TEmptiedAreas::HasRowIn(std::uint64_t first, std::uint64_t end) const
 
 bool TEmptiedAreas::Has(std::uint64_t row, std::uint32_t column) const
 {
-    return std::any_of(areas_.begin(), areas_.end(), [row, column](const TArea& area) { return area.Has(row, column); });
+    return std::any_of(areas_.begin(), areas_.end(),
+                       [row, column](const TArea& area) { return area.Has(row, column); });
 }
 
 bool TEmptiedAreas::HasColumn(std::uint32_t column) const

@@ -32,7 +32,7 @@ public:
 
 private:
     struct TArea {
-        std::vector<TRowSpan> rows;         // in order, apart
+        std::vector<TRowSpan> rows;          // in order, apart
         std::vector<std::uint32_t> columns;  // in order
         bool HasRowIn(std::uint64_t first, std::uint64_t end) const;
         bool Has(std::uint64_t row, std::uint32_t column) const;

@@ -2,11 +2,11 @@
 
 #include "files/Errors.h"
 #include "files/InputFile.h"
+#include "files/RecordedTextSize.h"
+#include "files/UnpackedInput.h"
 #include "text/LineBreaks.h"
 #include "text/LineIndex.h"
 #include "text/Utf16.h"
-#include "files/RecordedTextSize.h"
-#include "files/UnpackedInput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

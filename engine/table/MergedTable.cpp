@@ -342,7 +342,7 @@ std::optional<std::string> TMergedTable::JoinRefused(Index left, Index right) co
                                    [rightColumn](const auto& cell) { return cell.first.column == rightColumn; });
     if (typed || emptied_.HasColumn(rightColumn) || IsSourceColumn(rightColumn) || IsSourceColumn(leftColumn))
         return "A join takes loaded cells only, and column " + std::to_string(right)
-               + " holds cells typed, emptied or named after their files.";
+            + " holds cells typed, emptied or named after their files.";
     return std::nullopt;
 }
 
@@ -456,7 +456,11 @@ void TMergedTable::Append(TFileBlock block)
         if (column != 0)
             blockColumnOfId[column] = static_cast<std::size_t>(k);
     }
-    TSegment segment{values.File(), values.FileName(), values.TitleLine(), values.FirstLine(), first,
+    TSegment segment{values.File(),
+                     values.FileName(),
+                     values.TitleLine(),
+                     values.FirstLine(),
+                     first,
                      values.Fields().Gathered(std::span<const std::size_t>(blockColumnOfId))};
     segments_.push_back(std::move(segment));
     rows_.Append(segments_.size() - 1, rowCount);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "titles/ColumnSources.h"
 #include "table/EmptiedAreas.h"
 #include "table/FileBlock.h"
-#include "table/RowRuns.h"
 #include "table/RowOrder.h"
+#include "table/RowRuns.h"
+#include "titles/ColumnSources.h"
 
 #include <cstdint>
 #include <optional>

@@ -56,7 +56,7 @@ std::span<const std::string_view> TRowReader::DataCells(Index r)
     dataCells_.clear();
     for (const std::int32_t field : line.fieldOfColumn)
         dataCells_.push_back(static_cast<std::size_t>(field) < line.fields.size() ? line.fields[field]
-                                                                                   : std::string_view{});
+                                                                                  : std::string_view{});
     return dataCells_;
 }
 
@@ -67,8 +67,8 @@ std::string_view TRowReader::Cell(Index r, Index c)
         const TLineFields line = LineFields();
         const auto column = static_cast<std::size_t>(c - 1);
         // -1 turns into a field number no line has.
-        const auto field = column < line.fieldOfColumn.size() ? static_cast<std::size_t>(line.fieldOfColumn[column])
-                                                               : SIZE_MAX;
+        const auto field =
+            column < line.fieldOfColumn.size() ? static_cast<std::size_t>(line.fieldOfColumn[column]) : SIZE_MAX;
         return field < line.fields.size() ? line.fields[field] : std::string_view{};
     }
     const std::span<const std::string_view> cells = Cells(r);
@@ -90,9 +90,8 @@ std::optional<std::string_view> TRowReader::Line(Index r)
     FollowLayout();
     const TMergedTable::TRowRef row = Row(r);
     const TMergedTable::TSegment& segment = table_.segments_[row.Segment()];
-    if (!segment.file || labelsAmongData_ ||
-        (!table_.editedRows_.empty() && table_.editedRows_.count(row.Key()) != 0) ||
-        table_.emptied_.HasRow(row.Key()))
+    if (!segment.file || labelsAmongData_ || (!table_.editedRows_.empty() && table_.editedRows_.count(row.Key()) != 0)
+        || table_.emptied_.HasRow(row.Key()))
         return std::nullopt;
     lineColumns_ = &ColumnsOfSegment(row.Segment());
     // Rows mostly follow their lines' order, and the next line is found
@@ -116,9 +115,9 @@ void TRowReader::ForgetLayout()
     lastSegment_ = SIZE_MAX;
     const auto& columns = table_.columns_;
     // A label, or a file's name, cannot be read as a field of a line.
-    labelsAmongData_ = std::find(columns.begin() + 1, columns.end(), TMergedTable::ColumnId{0}) != columns.end() ||
-                       std::any_of(columns.begin(), columns.end(),
-                                   [this](TMergedTable::ColumnId column) { return table_.IsSourceColumn(column); });
+    labelsAmongData_ = std::find(columns.begin() + 1, columns.end(), TMergedTable::ColumnId{0}) != columns.end()
+        || std::any_of(columns.begin(), columns.end(),
+                       [this](TMergedTable::ColumnId column) { return table_.IsSourceColumn(column); });
 }
 
 // The block's fields by column position, from position 1 on.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "table/MergedTable.h"
 #include "text/ColumnFields.h"
 #include "text/Fields.h"
-#include "table/MergedTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,7 +86,10 @@ private:
         return *columnsBySegment_[segment];
     }
     Index RowCount() const { return static_cast<Index>(order_.Count()) + 1; }
-    TMergedTable::TRowRef Row(Index r) const { return TMergedTable::TRowRef(order_.At(static_cast<std::uint64_t>(r - 1))); }
+    TMergedTable::TRowRef Row(Index r) const
+    {
+        return TMergedTable::TRowRef(order_.At(static_cast<std::uint64_t>(r - 1)));
+    }
     void ForgetLayout();
     void GatherColumns(std::size_t segment);
     void AddRowRuns(Index first, const TRowOrder::TRun& run, const std::vector<std::uint64_t>& editedRows,

@@ -97,8 +97,8 @@ void TRowRuns::JoinNeighbours()
     std::vector<TRun> joined;
     joined.reserve(runs_.size());
     for (const TRun& run : runs_) {
-        if (!joined.empty() && joined.back().segment == run.segment &&
-            joined.back().firstLine + joined.back().count == run.firstLine)
+        if (!joined.empty() && joined.back().segment == run.segment
+            && joined.back().firstLine + joined.back().count == run.firstLine)
             joined.back().count += run.count;
         else
             joined.push_back(run);

@@ -1,7 +1,7 @@
 #include "table/RowSort.h"
 
-#include "table/CellOrder.h"
 #include "files/Errors.h"
+#include "table/CellOrder.h"
 #include "table/RowReader.h"
 
 #include <algorithm>
@@ -62,11 +62,15 @@ private:
     {
         return [this, less](const auto& a, const auto& b) {
             if (++compares_ % kComparesBetweenProgress == 0)
-                Tell(rows_ + std::min<std::uint64_t>(rows_, compares_ / std::max<std::uint64_t>(1, std::bit_width(rows_))));
+                Tell(rows_
+                     + std::min<std::uint64_t>(rows_, compares_ / std::max<std::uint64_t>(1, std::bit_width(rows_))));
             return less(a, b);
         };
     }
-    std::string_view Tail(const TTextRow& text) const { return std::string_view(tails_).substr(text.tailStart, text.tailSize); }
+    std::string_view Tail(const TTextRow& text) const
+    {
+        return std::string_view(tails_).substr(text.tailStart, text.tailSize);
+    }
     bool TextBefore(const TTextRow& a, const TTextRow& b, bool descending) const;
 
     const TMergedTable& table_;

@@ -20,8 +20,8 @@ std::vector<std::string_view> TableTitles(const TMergedTable& table)
 
 }  // namespace
 
-void GetFileOfList(const TMergedTable& table, const std::string& fileName, T2dVariantArrayString& block,
-                   int titleLine, int firstDataLine, const TReadProgress& progress)
+void GetFileOfList(const TMergedTable& table, const std::string& fileName, T2dVariantArrayString& block, int titleLine,
+                   int firstDataLine, const TReadProgress& progress)
 {
     FillBlock(table, TTextFile::Read(fileName, progress), fileName, block, titleLine, firstDataLine);
 }
@@ -37,8 +37,8 @@ bool NoTitleLine(const TTextFile& file, std::size_t titleIndex)
     return titleIndex == 0 && OnlyAByteOrderMark(file.Line(0), file.NextLineStart(0) > file.Line(0).size());
 }
 
-void LayOutBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>& file,
-                       const std::string& fileName, T2dVariantArrayString& block, int titleLine, int firstDataLine)
+void LayOutBlock(const TMergedTable& table, const std::shared_ptr<const TTextFile>& file, const std::string& fileName,
+                 T2dVariantArrayString& block, int titleLine, int firstDataLine)
 {
     const auto titleIndex = static_cast<std::size_t>(titleLine - 1);
     if (NoTitleLine(*file, titleIndex))

@@ -4,10 +4,10 @@
 #include "stream/PieceWorkers.h"
 #include "stream/RowCopier.h"
 #include "table/RowReader.h"
-#include "titles/Titles.h"
+#include "text/MappedRow.h"
 #include "text/Utf8.h"
 #include "text/Windows1252.h"
-#include "text/MappedRow.h"
+#include "titles/Titles.h"
 
 #include <algorithm>
 #include <map>
@@ -48,8 +48,8 @@ std::size_t FieldsShown(const TColumnFields& fields)
 class TAreaWriter {
 public:
     TAreaWriter(const TMergedTable& table, const TTableArea& area, const TTextForm& form)
-        : table_(table), area_(area), form_(form),
-          order_(form.everyRow ? table.RowOrder().Every() : table.RowOrder()), rows_(table, order_)
+        : table_(table), area_(area), form_(form), order_(form.everyRow ? table.RowOrder().Every() : table.RowOrder()),
+          rows_(table, order_)
     {
     }
 
@@ -123,14 +123,15 @@ void TAreaWriter::AddLines(const TRowReader::TRowRun& run, const TColumnFields& 
     const auto count = static_cast<std::uint64_t>(run.end - run.first);
     const std::uint64_t begin = file.LineStart(run.firstLine);
     const std::uint64_t end = file.NextLineStart(file.LineStart(run.firstLine + count - 1));
-    const std::uint64_t perPiece = std::max<std::uint64_t>(1, kPieceBytes * count / std::max<std::uint64_t>(end - begin, 1));
+    const std::uint64_t perPiece =
+        std::max<std::uint64_t>(1, kPieceBytes * count / std::max<std::uint64_t>(end - begin, 1));
     std::uint64_t start = begin;
     for (std::uint64_t line = 0; line < count; line += perPiece) {
         const std::uint64_t lines = std::min(perPiece, count - line);
         const std::uint64_t stop = line + lines == count ? end : file.LineStart(run.firstLine + line + lines);
         const Index first = run.first + static_cast<Index>(line);
-        pieces.push_back({first, first + static_cast<Index>(lines), file.Text(start, stop), &fields,
-                          FieldsShown(fields)});
+        pieces.push_back(
+            {first, first + static_cast<Index>(lines), file.Text(start, stop), &fields, FieldsShown(fields)});
         start = stop;
     }
 }

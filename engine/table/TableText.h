@@ -1,7 +1,7 @@
 #pragma once
 
-#include "table/MergedTable.h"
 #include "files/OutputFile.h"
+#include "table/MergedTable.h"
 
 #include <cstdint>
 #include <functional>

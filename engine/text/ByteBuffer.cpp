@@ -37,14 +37,10 @@ TByteBuffer::TByteBuffer(std::size_t capacity) : capacity_(capacity), mapped_(ca
         throw std::bad_alloc();
 }
 
-TByteBuffer::~TByteBuffer()
-{
-    Release();
-}
+TByteBuffer::~TByteBuffer() { Release(); }
 
 TByteBuffer::TByteBuffer(TByteBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
-      mapped_(other.mapped_)
+    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)), mapped_(other.mapped_)
 {
 }
 

@@ -37,8 +37,8 @@ std::int32_t TColumnFields::FieldIn(std::size_t column, std::size_t fieldCount) 
     const TShared* shared = SharedColumn(column);
     if (!shared)
         return last;
-    const auto below = std::lower_bound(shared->earlier.begin(), shared->earlier.end(),
-                                        static_cast<std::int32_t>(fieldCount));
+    const auto below =
+        std::lower_bound(shared->earlier.begin(), shared->earlier.end(), static_cast<std::int32_t>(fieldCount));
     return below == shared->earlier.begin() ? last : *(below - 1);
 }
 

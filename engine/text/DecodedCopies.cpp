@@ -18,8 +18,8 @@ constexpr std::size_t kPiece = std::size_t{256} << 10;
 
 [[noreturn]] void RefuseCopy(const std::string& fileName, const std::string& folder, int errorNumber)
 {
-    throw EQuorbelError(AboutFile(fileName, "its copy in UTF-8 cannot be kept in " + folder + " ("
-                                                + SystemErrorText(errorNumber) + ")"));
+    throw EQuorbelError(AboutFile(
+        fileName, "its copy in UTF-8 cannot be kept in " + folder + " (" + SystemErrorText(errorNumber) + ")"));
 }
 
 void WriteAll(int fd, const char* bytes, std::size_t size, const std::string& fileName, const std::string& folder)

@@ -7,10 +7,7 @@
 namespace quorbel {
 
 // Where in the sixteen bytes at `bytes` a CR or LF stands, one bit each.
-inline unsigned LineBreakMask(const char* bytes)
-{
-    return ByteMask(bytes, '\n', '\r');
-}
+inline unsigned LineBreakMask(const char* bytes) { return ByteMask(bytes, '\n', '\r'); }
 
 // The first CR or LF from `from` on, or `end` when there is none before it.
 // Reads in steps of sixteen bytes, so up to fifteen bytes past `end` must be

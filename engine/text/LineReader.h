@@ -1,8 +1,8 @@
 #pragma once
 
 #include "files/InputFile.h"
-#include "text/Utf16.h"
 #include "files/UnpackedInput.h"
+#include "text/Utf16.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "files/Errors.h"
 #include "files/InputFile.h"
+#include "files/UnpackedInput.h"
+#include "stream/RowCopy.h"
 #include "text/LineBreaks.h"
 #include "text/Utf16.h"
-#include "stream/RowCopy.h"
-#include "files/UnpackedInput.h"
 
 #include <algorithm>
 #include <cstring>

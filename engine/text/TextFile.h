@@ -1,10 +1,10 @@
 #pragma once
 
+#include "files/Compression.h"
+#include "files/InputFile.h"
 #include "text/ByteBuffer.h"
 #include "text/Fields.h"
-#include "files/InputFile.h"
 #include "text/LineIndex.h"
-#include "files/Compression.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +54,7 @@ public:
     }
 
 private:
-    TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index,
-              TCompression compression = TCompression::kNone);
+    TTextFile(TByteBuffer bytes, std::uint64_t size, TLineIndex index, TCompression compression = TCompression::kNone);
 
     TByteBuffer bytes_;
     std::uint64_t size_;

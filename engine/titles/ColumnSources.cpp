@@ -1,7 +1,7 @@
 #include "titles/ColumnSources.h"
 
-#include "titles/TitleRow.h"
 #include "titles/TitleKey.h"
+#include "titles/TitleRow.h"
 
 namespace quorbel {
 

@@ -12,8 +12,8 @@ namespace quorbel {
 
 // A file that fills a column, and its spelling of the column's title.
 struct TColumnSource {
-    std::size_t file;       // its place among the files merged, from 0
-    std::string spelling;   // its title, as the table names it
+    std::size_t file;      // its place among the files merged, from 0
+    std::string spelling;  // its title, as the table names it
     bool operator==(const TColumnSource&) const = default;
 };
 

@@ -34,8 +34,8 @@ TGivenColumns ReadGivenColumns(const std::string& fileName)
 std::string TakeSourceColumn(TGivenColumns& columns, std::string_view title)
 {
     if (columns.titles.empty() || !SameTitleKey(columns.titles.back(), title))
-        throw EQuorbelError(AboutFile(columns.fileName, "its columns do not end in the source column \""
-                                                            + std::string(title) + "\""));
+        throw EQuorbelError(
+            AboutFile(columns.fileName, "its columns do not end in the source column \"" + std::string(title) + "\""));
     std::string taken = std::move(columns.titles.back());
     columns.titles.pop_back();
     return taken;

@@ -1,9 +1,9 @@
 #include "titles/NearMatches.h"
 
 #include "text/Normalization.h"
-#include "titles/TitleKey.h"
 #include "text/Utf8.h"
 #include "text/Windows1252.h"
+#include "titles/TitleKey.h"
 
 #include <algorithm>
 #include <bit>
@@ -111,10 +111,7 @@ std::vector<TNearMatch> NearMatches(std::span<const std::string> titles)
 }
 
 // What stands before item i of n in a list written out: "a, b and c".
-std::string_view ListSeparator(std::size_t i, std::size_t n)
-{
-    return i == 0 ? "" : i + 1 == n ? " and " : ", ";
-}
+std::string_view ListSeparator(std::size_t i, std::size_t n) { return i == 0 ? "" : i + 1 == n ? " and " : ", "; }
 
 std::string KindsText(unsigned kinds)
 {

@@ -27,8 +27,12 @@ TTitleLine ReadTitleLine(const std::string& fileName, TDecodedCopies* copies)
         std::string_view titleLine;
         if (!reader.NextLine(titleLine) || OnlyAByteOrderMark(titleLine, reader.Offset() > titleLine.size()))
             throw EListError(0, fileName);
-        TTitleLine read{NormaliseTitles(TitleFields(titleLine, fileName), fileName), false, std::move(path), state,
-                        std::hash<std::string_view>()(titleLine), reader.Compression()};
+        TTitleLine read{NormaliseTitles(TitleFields(titleLine, fileName), fileName),
+                        false,
+                        std::move(path),
+                        state,
+                        std::hash<std::string_view>()(titleLine),
+                        reader.Compression()};
         read.hasRows = reader.HasMore();
         // Decoded to its end, a file in UTF-16 fails where the merge fails.
         if (!copies && reader.Encoding() != TUtf16Order::kNone) {
@@ -71,8 +75,7 @@ TTitleRow::TTitleRow(const TGivenColumns& columns)
         sameTitleCount_[j + 1] = counts[ids[j]];
 }
 
-std::vector<std::int32_t> TTitleRow::Place(std::vector<std::string> titles, bool hasRows,
-                                           const std::string& fileName)
+std::vector<std::int32_t> TTitleRow::Place(std::vector<std::string> titles, bool hasRows, const std::string& fileName)
 {
     if (!hasRows)
         return {};
@@ -81,8 +84,8 @@ std::vector<std::int32_t> TTitleRow::Place(std::vector<std::string> titles, bool
     const std::vector<std::int32_t>& columns = map.Values.front();
     for (std::size_t k = 0; k < columns.size(); ++k) {
         if (static_cast<std::size_t>(columns[k]) >= titles_.size())
-            throw EQuorbelError(AboutFile(fileName, "its title \"" + map.ColNames[k]
-                                                        + "\" is in none of the columns of " + columnsFile_));
+            throw EQuorbelError(AboutFile(
+                fileName, "its title \"" + map.ColNames[k] + "\" is in none of the columns of " + columnsFile_));
     }
     RefuseUntold(map, fileName);
     return columns;
@@ -102,9 +105,10 @@ void TTitleRow::RefuseUntold(const TColumnMap& map, const std::string& fileName)
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const std::size_t same = sameTitleCount_[static_cast<std::size_t>(columns[k])];
         if (same > 1 && titlesOfColumn[columns[k]] == same && !filledLastOfSame_.contains(columns[k]))
-            throw EQuorbelError(AboutFile(fileName, "its title \"" + map.ColNames[k] + "\" matches "
-                                                        + std::to_string(same) + " columns of " + columnsFile_
-                                                        + ", which only the files before it could tell apart"));
+            throw EQuorbelError(AboutFile(fileName,
+                                          "its title \"" + map.ColNames[k] + "\" matches " + std::to_string(same)
+                                              + " columns of " + columnsFile_
+                                              + ", which only the files before it could tell apart"));
     }
     for (const auto& [column, count] : titlesOfColumn) {
         if (sameTitleCount_[static_cast<std::size_t>(column)] > 1)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "files/Compression.h"
+#include "files/InputFile.h"
+#include "files/OutputFile.h"
+#include "table/FileBlock.h"
 #include "text/DecodedCopies.h"
 #include "titles/ColumnMap.h"
 #include "titles/GivenColumns.h"
-#include "files/InputFile.h"
-#include "files/OutputFile.h"
-#include "files/Compression.h"
-#include "table/FileBlock.h"
 
 #include <cstdint>
 #include <span>

@@ -92,8 +92,7 @@ std::vector<std::string_view> TitleFields(std::string_view titleLine, const std:
     return fields;
 }
 
-std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fields,
-                                         const std::string& fileName)
+std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fields, const std::string& fileName)
 {
     std::vector<std::string> titles(fields.begin(), fields.end());
     NameEmptyTitles(titles);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "files/OutputFile.h"
 #include "text/ColumnFields.h"
 #include "titles/ColumnMap.h"
-#include "files/OutputFile.h"
 
 #include <span>
 #include <string>
@@ -25,16 +25,14 @@ bool OnlyAByteOrderMark(std::string_view firstLine, bool lineEndFollows);
 // the first title itself begins with a byte-order mark, one mark more goes
 // in front, which reading the result again takes off as its encoding mark,
 // so that the title comes back whole.
-void WriteTitleLine(std::span<const std::string_view> titles, TOutputBuffer& output,
-                    std::string_view lineEnd = "\r\n");
+void WriteTitleLine(std::span<const std::string_view> titles, TOutputBuffer& output, std::string_view lineEnd = "\r\n");
 
 // Names empty titles "Empty column N" and marks each title that repeats an
 // earlier one (letter case ignored) with " (Copy)", once for every earlier
 // title it equals at that point, exactly as comparing every pair in order
 // would, but in time proportional to the titles and the marks they get.
 // Throws when the marks would make the titles unreasonably long.
-std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fields,
-                                         const std::string& fileName);
+std::vector<std::string> NormaliseTitles(const std::vector<std::string_view>& fields, const std::string& fileName);
 
 // Maps a file's titles onto a table whose title row is tableTitles (entry 0
 // is the label column and never matches): each title goes to the rightmost

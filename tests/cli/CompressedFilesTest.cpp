@@ -17,7 +17,8 @@ TEST_F(QuorbelMerge, CompressesByTheOutputsName)
         const char* name;
         std::string magic;
     };
-    const TCase cases[] = {{"out.gz", "\x1f\x8b"}, {"out.txt.zst", "\x28\xb5\x2f\xfd"}, {"out.txt", ""}, {"out.gz.txt", ""}};
+    const TCase cases[] = {
+        {"out.gz", "\x1f\x8b"}, {"out.txt.zst", "\x28\xb5\x2f\xfd"}, {"out.txt", ""}, {"out.gz.txt", ""}};
     for (const TCase& out : cases) {
         const TRun run = Run("-o '" + folder.Path(out.name) + "' " + a + " " + c);
         EXPECT_EQ(run.exitCode, 0) << out.name;

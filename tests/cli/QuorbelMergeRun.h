@@ -62,7 +62,10 @@ protected:
         const int status = pclose(pipe);
         return {WEXITSTATUS(status), out, TTempFolder::Read(errFile)};
     }
-    std::string Input(const std::string& name, const std::string& bytes) { return "'" + folder.Write(name, bytes) + "'"; }
+    std::string Input(const std::string& name, const std::string& bytes)
+    {
+        return "'" + folder.Write(name, bytes) + "'";
+    }
 
     // A link like /dev/stdout, made here: a fault that replaced it must not
     // replace the system's.

@@ -50,7 +50,8 @@ TEST_F(QuorbelMerge, ErrorsLeaveTheOutputAsItWas)
         {"-o '" + existing + "' " + good + " " + empty,
          "File " + folder.Path("empty.txt") + ": Listenindex überschreitet das Maximum (0)\n", existing},
         {"-o '" + folder.Path("new.txt") + "' " + good + " missing.txt",
-         "Datei " + std::filesystem::current_path().string() + "/missing.txt kann nicht geöffnet werden. No such file or directory\n",
+         "Datei " + std::filesystem::current_path().string()
+             + "/missing.txt kann nicht geöffnet werden. No such file or directory\n",
          folder.Path("new.txt")},
     };
     for (const TCase& c : cases) {
@@ -135,13 +136,15 @@ TEST_F(QuorbelMerge, ErrorsNameTheirFile)
         {"-o '" + folder.Path("nowhere/out.txt") + "' " + a,
          "File " + folder.Path("nowhere/out.txt")
              + ": Datei nicht gefunden (No such file or directory). It was not created"},
-        {"-o '" + folder.Path("folder") + "' " + a, "File " + folder.Path("folder") + ": Dateizugriff verweigert (Is a directory)"},
+        {"-o '" + folder.Path("folder") + "' " + a,
+         "File " + folder.Path("folder") + ": Dateizugriff verweigert (Is a directory)"},
     };
     // A device like /dev/full, made here: a fault that replaced it must not
     // replace the system's.
     const std::string full = folder.Path("full");
     if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0)
-        cases.emplace_back("-o '" + full + "' " + a, "File " + full + ": Zu wenig Speicherplatz (No space left on device)");
+        cases.emplace_back("-o '" + full + "' " + a,
+                           "File " + full + ": Zu wenig Speicherplatz (No space left on device)");
     for (const auto& [arguments, message] : cases) {
         const TRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments;
@@ -175,7 +178,7 @@ TEST_F(QuorbelMerge, RefusesAnInputThatIsTheOutput)
     const std::string refusal = "File " + folder.Path("a.txt") + ": input file is output file\n";
     const std::string standardOutput = StandardOutputLink();
     for (const std::string& arguments : {a + " >> " + a, a + " > " + a, "-o " + standardOutput + " " + a + " >> " + a,
-                                        "-o /proc/self/fd/3 " + a + " 3>> " + a}) {
+                                         "-o /proc/self/fd/3 " + a + " 3>> " + a}) {
         folder.Write("a.txt", content);
         const TRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 1) << arguments;
@@ -214,8 +217,7 @@ TEST_F(QuorbelMerge, EndsQuietlyWhenTheReaderStops)
         rows += "1\t2\n";
     const std::string a = Input("a.txt", rows);
     for (const std::string trap : {"", "trap \"\" PIPE; "}) {
-        const TRun run =
-            Shell(trap + QUORBEL_MERGE + " " + a + " | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}");
+        const TRun run = Shell(trap + QUORBEL_MERGE + " " + a + " | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}");
         EXPECT_EQ(run.exitCode, 128 + SIGPIPE) << trap;
         EXPECT_EQ(run.err, "") << trap;
     }

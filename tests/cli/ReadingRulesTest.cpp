@@ -121,8 +121,8 @@ TEST_F(ReadingRules, MemoryRunningOutNamesTheFile)
     folder.Write("long.txt", "A\n" + std::string(std::size_t{48} << 20, 'x') + "\n");
     const std::string output = folder.Write("out.txt", "keep me\n");
     for (const std::string limit : {"9000000", "16000000"}) {
-        const TRun run = Shell("cd '" + folder.Folder().string() + "' && prlimit --as=" + limit + " " QUORBEL_MERGE
-                               " -o out.txt small.txt long.txt");
+        const TRun run = Shell("cd '" + folder.Folder().string() + "' && prlimit --as=" + limit
+                               + " " QUORBEL_MERGE " -o out.txt small.txt long.txt");
         EXPECT_EQ(run.exitCode, 1) << limit;
         EXPECT_TRUE(run.err == "Memory ran out while reading file " + folder.Path("long.txt") + "\n"
                     || run.err == "Memory ran out while writing file " + output + "\n")

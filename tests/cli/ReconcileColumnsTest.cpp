@@ -37,7 +37,8 @@ TEST_F(ReconcileColumns, JoinKeepAndFill)
 {
     const TCase cases[] = {
         {"--join-near", {"Temp\tSal\n1\t2\n", "Temp \tSal\n3\t4\n"}, "Temp\tSal\r\n1\t2\r\n3\t4\r\n"},
-        {"--join-near", {"A\t\xC2\xA0straße\n1\t2\n", "STRASSE\xEF\xBB\xBF\ta\n3\t4\n"},
+        {"--join-near",
+         {"A\t\xC2\xA0straße\n1\t2\n", "STRASSE\xEF\xBB\xBF\ta\n3\t4\n"},
          "a\t\xC2\xA0straße\r\n1\t2\r\n4\t3\r\n"},
         {"--common-columns", {"A\tB\tC\n1\t2\t3\n", "b\tc\tD\n4\t5\t6\n"}, "b\tc\r\n2\t3\r\n4\t5\r\n"},
         {"--common-columns", {"A\tB\n1\t2\n", "B\n"}, "B\r\n2\r\n"},
@@ -65,8 +66,9 @@ TEST_F(ReconcileColumns, KeepApartWhatOneFileFillsTwice)
     const TRun run = Merge("--join-near", {"x\tX \ty\n1\t2\t3\n", " x\t y\n4\t5\n"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "x\tX \ty\t x\r\n1\t2\t3\t\r\n\t\t5\t4\r\n");
-    EXPECT_EQ(run.err, "quorbel-merge: --join-near keeps columns 1 \"x\", 2 \"X \" and 4 \" x\" apart: file a "
-                       "fills columns 1 and 2\n");
+    EXPECT_EQ(run.err,
+              "quorbel-merge: --join-near keeps columns 1 \"x\", 2 \"X \" and 4 \" x\" apart: file a "
+              "fills columns 1 and 2\n");
 }
 
 // The report tells what joining would do with each near match, and which
@@ -77,14 +79,15 @@ TEST_F(ReconcileColumns, ReportSaysWhatTheyWouldDo)
     const TRun plain = Merge("--report", files);
     const TRun joined = Merge("--report --join-near", files);
     const auto tail = [](const TRun& run) { return run.out.substr(run.out.find("Near matches")); };
-    EXPECT_EQ(tail(plain), "Near matches\n"
-                           "  columns 1 \"x\" and 2 \"X \" differ only by blanks at either end\n"
-                           "    --join-near keeps them apart: file 1 fills columns 1 and 2\n"
-                           "  columns 3 \"y\" and 5 \" Y\" differ only by blanks at either end\n"
-                           "    --join-near joins them into column 3\n"
-                           "\n"
-                           "Common columns\n"
-                           "  --common-columns keeps columns 1 \"x\" and 4 \"z\"\n");
+    EXPECT_EQ(tail(plain),
+              "Near matches\n"
+              "  columns 1 \"x\" and 2 \"X \" differ only by blanks at either end\n"
+              "    --join-near keeps them apart: file 1 fills columns 1 and 2\n"
+              "  columns 3 \"y\" and 5 \" Y\" differ only by blanks at either end\n"
+              "    --join-near joins them into column 3\n"
+              "\n"
+              "Common columns\n"
+              "  --common-columns keeps columns 1 \"x\" and 4 \"z\"\n");
     EXPECT_EQ(tail(joined).substr(tail(joined).find("Common")),
               "Common columns\n"
               "  --common-columns (after --join-near) keeps columns 1 \"x\", 3 \"y\" and 4 \"z\"\n");

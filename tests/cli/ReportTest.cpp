@@ -85,7 +85,8 @@ TEST_F(Report, FailsAndWritesAsTheMergeDoes)
     const TFailure cases[] = {
         {"--report a.txt missing.txt", 1,
          "Datei " + folder.Path("missing.txt") + " kann nicht geöffnet werden. No such file or directory\n"},
-        {"--report a.txt empty.txt", 1, "File " + folder.Path("empty.txt") + ": Listenindex überschreitet das Maximum (0)\n"},
+        {"--report a.txt empty.txt", 1,
+         "File " + folder.Path("empty.txt") + ": Listenindex überschreitet das Maximum (0)\n"},
         {"--report --source-column=From a.txt", 2,
          "quorbel-merge: --report writes no rows, so it takes no --source-column\n\nUsage: quorbel-merge"},
     };

@@ -49,8 +49,9 @@ TEST_F(SourceColumn, RefusesATitleThatMatchesIt)
             const TRun run = RunHere("--source-column='" + name + "'" + output + " a.txt b.txt");
             EXPECT_EQ(run.exitCode, 1) << name;
             EXPECT_EQ(run.out, "") << name;
-            EXPECT_EQ(run.err, "File " + folder.Path("b.txt") + ": its title \"" + title
-                                   + "\" matches the source column's title \"" + name + "\"\n")
+            EXPECT_EQ(run.err,
+                      "File " + folder.Path("b.txt") + ": its title \"" + title
+                          + "\" matches the source column's title \"" + name + "\"\n")
                 << name;
         }
     }

@@ -57,8 +57,8 @@ TEST_F(StandardInput, IsNotMeantByADashInAList)
 {
     folder.Write("-", "A\n1\n");
     const std::string list = folder.Write("names.lst", "-\n");
-    const TRun run = Shell("cd '" + folder.Folder().string() + "' && echo 'B' | " + QUORBEL_MERGE
-                           + " --files-from='" + list + "'");
+    const TRun run =
+        Shell("cd '" + folder.Folder().string() + "' && echo 'B' | " + QUORBEL_MERGE + " --files-from='" + list + "'");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "A\r\n1\r\n");
 }

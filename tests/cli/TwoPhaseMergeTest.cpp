@@ -36,11 +36,11 @@ TEST_F(TwoPhaseMerge, PartsAddUpToTheWholeMerge)
 {
     for (const std::string sourceColumn : {"", "--source-column=From "}) {
         const TRun whole = RunHere(sourceColumn + "a.txt 'titles only.txt' b.txt");
-        const TRun parts = Shell("cd '" + folder.Folder().string() + "' && M=" + QUORBEL_MERGE + " && $M "
-                                 + sourceColumn + "--columns-only a.txt 'titles only.txt' b.txt > cols.txt && "
-                                 + "$M --columns-from=cols.txt --no-title-line " + sourceColumn + "a.txt && "
-                                 + "$M --columns-from=cols.txt --no-title-line " + sourceColumn
-                                 + "'titles only.txt' b.txt");
+        const TRun parts =
+            Shell("cd '" + folder.Folder().string() + "' && M=" + QUORBEL_MERGE + " && $M " + sourceColumn
+                  + "--columns-only a.txt 'titles only.txt' b.txt > cols.txt && "
+                  + "$M --columns-from=cols.txt --no-title-line " + sourceColumn + "a.txt && "
+                  + "$M --columns-from=cols.txt --no-title-line " + sourceColumn + "'titles only.txt' b.txt");
         const std::string columns = TTempFolder::Read(folder.Path("cols.txt"));
         EXPECT_TRUE(whole.out.starts_with(columns)) << sourceColumn;
         ExpectSuccess(parts, whole.out.substr(columns.size()), sourceColumn);

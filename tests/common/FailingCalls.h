@@ -18,18 +18,30 @@ public:
         errorNumber_ = errorNumber;
         quorbel::TSystemCalls& calls = quorbel::SystemCalls();
         switch (call) {
-        case TCall::Open: calls.open = [](const char*, int, mode_t) { return Fail<int>(); }; break;
-        case TCall::Read: calls.read = [](int, void*, size_t) { return Fail<ssize_t>(); }; break;
-        case TCall::Write: calls.write = [](int, const void*, size_t) { return Fail<ssize_t>(); }; break;
-        case TCall::Fsync: calls.fsync = [](int) { return Fail<int>(); }; break;
+        case TCall::Open:
+            calls.open = [](const char*, int, mode_t) { return Fail<int>(); };
+            break;
+        case TCall::Read:
+            calls.read = [](int, void*, size_t) { return Fail<ssize_t>(); };
+            break;
+        case TCall::Write:
+            calls.write = [](int, const void*, size_t) { return Fail<ssize_t>(); };
+            break;
+        case TCall::Fsync:
+            calls.fsync = [](int) { return Fail<int>(); };
+            break;
         case TCall::Close:
             calls.close = [](int fd) {
                 quorbel::RealSystemCalls().close(fd);
                 return Fail<int>();
             };
             break;
-        case TCall::Rename: calls.rename = [](const char*, const char*) { return Fail<int>(); }; break;
-        case TCall::Link: calls.linkat = [](int, const char*, int, const char*, int) { return Fail<int>(); }; break;
+        case TCall::Rename:
+            calls.rename = [](const char*, const char*) { return Fail<int>(); };
+            break;
+        case TCall::Link:
+            calls.linkat = [](int, const char*, int, const char*, int) { return Fail<int>(); };
+            break;
         }
     }
     ~TFailingCalls() { quorbel::SystemCalls() = quorbel::RealSystemCalls(); }
@@ -41,11 +53,14 @@ public:
     {
         switch (errorNumber) {
         case ENOSPC:
-        case EDQUOT: return "Zu wenig Speicherplatz";
+        case EDQUOT:
+            return "Zu wenig Speicherplatz";
         case EACCES:
         case EISDIR:
-        case EROFS: return "Dateizugriff verweigert";
-        default: return "E/A-Fehler " + std::to_string(errorNumber);
+        case EROFS:
+            return "Dateizugriff verweigert";
+        default:
+            return "E/A-Fehler " + std::to_string(errorNumber);
         }
     }
 

@@ -1,8 +1,8 @@
-#include "text/CaseFolding.h"
 #include "titles/ColumnSources.h"
-#include "titles/NearMatches.h"
-#include "text/Normalization.h"
 #include "TempFolder.h"
+#include "text/CaseFolding.h"
+#include "text/Normalization.h"
+#include "titles/NearMatches.h"
 #include "titles/TitleKey.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +36,25 @@ std::u32string Folded(char32_t c)
 TEST(FullCaseFolding, FoldsAsUnicodeSays)
 {
     const std::pair<char32_t, std::u32string> cases[] = {
-        {U'A', U"a"},      {U'Z', U"z"},      {U'a', U"a"},      {U'1', U"1"},       {U'@', U"@"},
-        {U'ß', U"ss"},     {U'ẞ', U"ss"},     {U'ﬁ', U"fi"},     {U'İ', U"i\u0307"}, {U'ΐ', U"\u03B9\u0308\u0301"},
-        {U'Σ', U"σ"},      {U'ς', U"σ"},      {U'Ā', U"ā"},      {U'ā', U"ā"},       {U'Ŀ', U"ŀ"},
-        {U'\u13F8', U"\u13F0"}, {U'\uAB70', U"\u13A0"}, {U'\U0001E921', U"\U0001E943"}, {U'\U0010FFFF', U"\U0010FFFF"},
+        {U'A', U"a"},
+        {U'Z', U"z"},
+        {U'a', U"a"},
+        {U'1', U"1"},
+        {U'@', U"@"},
+        {U'ß', U"ss"},
+        {U'ẞ', U"ss"},
+        {U'ﬁ', U"fi"},
+        {U'İ', U"i\u0307"},
+        {U'ΐ', U"\u03B9\u0308\u0301"},
+        {U'Σ', U"σ"},
+        {U'ς', U"σ"},
+        {U'Ā', U"ā"},
+        {U'ā', U"ā"},
+        {U'Ŀ', U"ŀ"},
+        {U'\u13F8', U"\u13F0"},
+        {U'\uAB70', U"\u13A0"},
+        {U'\U0001E921', U"\U0001E943"},
+        {U'\U0010FFFF', U"\U0010FFFF"},
     };
     for (const auto& [c, folded] : cases)
         EXPECT_EQ(Folded(c), folded) << static_cast<unsigned>(c);
@@ -75,9 +90,15 @@ TEST(NearMatches, GroupsTitlesTheRuleKeepsApart)
         {{"Maße ", "MASSE"}, {{{0, 1}, kBlanksAtEitherEnd | kFullCaseFolding}}},
         {{"b ", "a", "B", "a "}, {{{0, 2}, kBlanksAtEitherEnd}, {{1, 3}, kBlanksAtEitherEnd}}},
         // One export in UTF-8, another in the code page 1252.
-        {{"Stra\xDF" "e", "Straße"}, {{{0, 1}, kEncoding}}},
+        {{"Stra\xDF"
+          "e",
+          "Straße"},
+         {{{0, 1}, kEncoding}}},
         {{"\x80 rate", "€ RATE "}, {{{0, 1}, kEncoding | kBlanksAtEitherEnd}}},
-        {{"STRA\xDF" "E", "strasse"}, {{{0, 1}, kEncoding | kFullCaseFolding}}},
+        {{"STRA\xDF"
+          "E",
+          "strasse"},
+         {{{0, 1}, kEncoding | kFullCaseFolding}}},
         // Composed (NFC) and decomposed (NFD, as macOS writes names): equal
         // in NFC; the Angstrom sign is the letter Å there.
         {{"Caf\u00E9", "Cafe\u0301"}, {{{0, 1}, kNormalization}}},

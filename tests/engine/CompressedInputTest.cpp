@@ -1,9 +1,9 @@
 #include "CompressedText.h"
-#include "files/Errors.h"
-#include "text/LineReader.h"
 #include "MergeOutput.h"
-#include "stream/StreamMerge.h"
 #include "TempFolder.h"
+#include "files/Errors.h"
+#include "stream/StreamMerge.h"
+#include "text/LineReader.h"
 #include "text/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +53,17 @@ const std::vector<TReadCase> kReadCases = {
     {"ZstdOfTwoFrames", Packed("A\n1", TFormat::kZstd) + Packed("\n2\n", TFormat::kZstd), "A\n1\n2\n", ""},
     {"Bzip2OfTwoStreams", Packed("A\n", TFormat::kBzip2) + Packed("1\n", TFormat::kBzip2), "A\n1\n", ""},
     {"LargeGzip", Packed(Varied(), TFormat::kGzip), Varied(), ""},
-    {"Utf16InGzip", Packed(std::string("\xFF\xFE" "A\0\n\0" "1\0", 8), TFormat::kGzip),
-     std::string("\xFF\xFE" "A\0\n\0" "1\0", 8), ""},
+    {"Utf16InGzip",
+     Packed(std::string("\xFF\xFE"
+                        "A\0\n\0"
+                        "1\0",
+                        8),
+            TFormat::kGzip),
+     std::string("\xFF\xFE"
+                 "A\0\n\0"
+                 "1\0",
+                 8),
+     ""},
     {"EmptyGzip", Packed("", TFormat::kGzip), "", ""},
     {"OnlyAByteOrderMarkInZstd", Packed("\xEF\xBB\xBF", TFormat::kZstd), "\xEF\xBB\xBF", ""},
     {"NearlyGzip", "\x1f\x8c\tB\n1\t2\n", "\x1f\x8c\tB\n1\t2\n", ""},
@@ -64,15 +73,19 @@ const std::vector<TReadCase> kReadCases = {
     {"GzipCutShort", Cut(Packed(kText, TFormat::kGzip), 5), "", "the gzip data is damaged (cut short)"},
     {"GzipChecksum", Flipped(Packed(kText, TFormat::kGzip), 8), "", "the gzip data is damaged (checksum)"},
     {"GzipFlippedByte", Flipped(Packed(Varied(), TFormat::kGzip), 400), "", "the gzip data is damaged ("},
-    {"GzipTrailingGarbage", Packed(kText, TFormat::kGzip) + "garbage\n", "", "the gzip data is damaged (trailing garbage)"},
-    {"GzipTrailingZeros", Packed(kText, TFormat::kGzip) + std::string(4, '\0'), "", "the gzip data is damaged (trailing garbage)"},
+    {"GzipTrailingGarbage", Packed(kText, TFormat::kGzip) + "garbage\n", "",
+     "the gzip data is damaged (trailing garbage)"},
+    {"GzipTrailingZeros", Packed(kText, TFormat::kGzip) + std::string(4, '\0'), "",
+     "the gzip data is damaged (trailing garbage)"},
     {"ZstdCutShort", Cut(Packed(kText, TFormat::kZstd), 3), "", "the zstd data is damaged (cut short)"},
     {"ZstdChecksum", Flipped(Packed(kText, TFormat::kZstd), 1), "", "the zstd data is damaged (checksum)"},
-    {"ZstdTrailingGarbage", Packed(kText, TFormat::kZstd) + "garbage\n", "", "the zstd data is damaged (trailing garbage)"},
+    {"ZstdTrailingGarbage", Packed(kText, TFormat::kZstd) + "garbage\n", "",
+     "the zstd data is damaged (trailing garbage)"},
     {"XzCutShort", Cut(Packed(kText, TFormat::kXz), 7), "", "the xz data is damaged ("},
     {"XzFlippedByte", Flipped(Packed(Varied(), TFormat::kXz), 300), "", "the xz data is damaged ("},
     {"Bzip2CutShort", Cut(Packed(kText, TFormat::kBzip2), 4), "", "the bzip2 data is damaged ("},
-    {"Bzip2TrailingGarbage", Packed(kText, TFormat::kBzip2) + "garbage\n", "", "the bzip2 data is damaged (trailing garbage)"},
+    {"Bzip2TrailingGarbage", Packed(kText, TFormat::kBzip2) + "garbage\n", "",
+     "the bzip2 data is damaged (trailing garbage)"},
 };
 
 class CompressedFiles : public testing::TestWithParam<TReadCase> {

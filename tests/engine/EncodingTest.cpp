@@ -3,13 +3,13 @@
 // merge alike, and fails in both with the file and line where it is not
 // UTF-16; a file of only a byte-order mark is an empty file; any other file
 // stays bytes.
-#include "files/Errors.h"
-#include "table/LoadMemory.h"
-#include "MergeOutput.h"
 #include "LoadFiles.h"
-#include "table/ResultWriter.h"
-#include "stream/StreamMerge.h"
+#include "MergeOutput.h"
 #include "TempFolder.h"
+#include "files/Errors.h"
+#include "stream/StreamMerge.h"
+#include "table/LoadMemory.h"
+#include "table/ResultWriter.h"
 #include "text/TextFile.h"
 #include "text/Utf16.h"
 #include "text/Utf8.h"
@@ -39,10 +39,7 @@ std::string Utf16(std::u16string_view text, bool bigEndian = false)
 }
 
 // Units of UTF-16 without a mark, for what text cannot hold: a lone surrogate.
-std::string Units(std::u16string_view units, bool bigEndian = false)
-{
-    return Utf16(units, bigEndian).substr(2);
-}
+std::string Units(std::u16string_view units, bool bigEndian = false) { return Utf16(units, bigEndian).substr(2); }
 
 const std::string kMark = "\xEF\xBB\xBF";
 
@@ -56,8 +53,9 @@ struct TReadCase {
 
 std::string NotUtf16(const std::string& file, std::uint64_t line, const std::string& problem)
 {
-    return quorbel::AboutFile(file, "line " + std::to_string(line) + " is not UTF-16, which the byte-order mark at "
-                                        + "its start promises: " + problem);
+    return quorbel::AboutFile(file,
+                              "line " + std::to_string(line) + " is not UTF-16, which the byte-order mark at "
+                                  + "its start promises: " + problem);
 }
 
 const std::string kOdd = "the file ends in half a character (an odd number of bytes)";
@@ -107,28 +105,45 @@ TEST_P(ReadEncodings, AsTheWindowReadsAndAsTheMergeStreams)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ReadingRules, ReadEncodings,
-    testing::Values(
-        TReadCase{"Utf16LittleEndian", Utf16(u"id\tName\r\n1\tCaf\u00E9\r\n2\t\U0001F600\n"),
-                  {kMark + "id\tName", "1\tCaf\u00E9", "2\t\U0001F600"}},
-        TReadCase{"Utf16BigEndian", Utf16(u"id\tName\r\n1\tCaf\u00E9\r\n2\t\U0001F600\n", true),
-                  {kMark + "id\tName", "1\tCaf\u00E9", "2\t\U0001F600"}},
-        TReadCase{"Utf16LineEndsAndNul", Utf16(std::u16string(u"a\rb\nc\r\n\r\n\0d", 11)),
-                  {kMark + "a", "b", "c", "", std::string("\0d", 2)}},
-        TReadCase{"OddLength", Utf16(u"A\r\n1\r\n2") + "x", {}, 3, kOdd},
-        TReadCase{"OddLengthOfTheMarkAlone", "\xFF\xFE\x41", {}, 1, kOdd},
-        TReadCase{"LoneHighSurrogate", Utf16(u"A\r\n") + Units(u"\xD83Dx\r\n"), {}, 2,
-                  "the surrogate D83D stands without the low surrogate of its pair"},
-        TReadCase{"LoneLowSurrogate", Utf16(u"A\r1\r", true) + Units(u"\xDE00", true), {}, 3,
-                  "the surrogate DE00 stands without the high surrogate of its pair"},
-        TReadCase{"HighSurrogateAtTheEnd", Utf16(u"A\n1\n") + Units(u"\xD83D"), {}, 3,
-                  "the surrogate D83D stands without the low surrogate of its pair"},
-        TReadCase{"Utf16MarkOnly", "\xFF\xFE", {kMark}},
-        TReadCase{"Utf8MarkOnly", kMark, {kMark}},
-        TReadCase{"Utf16WithoutAMarkStaysBytes", Units(u"A\n"), {std::string("A\0", 2), std::string(1, '\0')}},
-        TReadCase{"OneByteOfAMarkStaysBytes", "\xFE" "A\n1\n", {"\xFE" "A", "1"}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ReadingRules, ReadEncodings,
+                         testing::Values(TReadCase{"Utf16LittleEndian",
+                                                   Utf16(u"id\tName\r\n1\tCaf\u00E9\r\n2\t\U0001F600\n"),
+                                                   {kMark + "id\tName", "1\tCaf\u00E9", "2\t\U0001F600"}},
+                                         TReadCase{"Utf16BigEndian",
+                                                   Utf16(u"id\tName\r\n1\tCaf\u00E9\r\n2\t\U0001F600\n", true),
+                                                   {kMark + "id\tName", "1\tCaf\u00E9", "2\t\U0001F600"}},
+                                         TReadCase{"Utf16LineEndsAndNul",
+                                                   Utf16(std::u16string(u"a\rb\nc\r\n\r\n\0d", 11)),
+                                                   {kMark + "a", "b", "c", "", std::string("\0d", 2)}},
+                                         TReadCase{"OddLength", Utf16(u"A\r\n1\r\n2") + "x", {}, 3, kOdd},
+                                         TReadCase{"OddLengthOfTheMarkAlone", "\xFF\xFE\x41", {}, 1, kOdd},
+                                         TReadCase{"LoneHighSurrogate",
+                                                   Utf16(u"A\r\n") + Units(u"\xD83Dx\r\n"),
+                                                   {},
+                                                   2,
+                                                   "the surrogate D83D stands without the low surrogate of its pair"},
+                                         TReadCase{"LoneLowSurrogate",
+                                                   Utf16(u"A\r1\r", true) + Units(u"\xDE00", true),
+                                                   {},
+                                                   3,
+                                                   "the surrogate DE00 stands without the high surrogate of its pair"},
+                                         TReadCase{"HighSurrogateAtTheEnd",
+                                                   Utf16(u"A\n1\n") + Units(u"\xD83D"),
+                                                   {},
+                                                   3,
+                                                   "the surrogate D83D stands without the low surrogate of its pair"},
+                                         TReadCase{"Utf16MarkOnly", "\xFF\xFE", {kMark}},
+                                         TReadCase{"Utf8MarkOnly", kMark, {kMark}},
+                                         TReadCase{"Utf16WithoutAMarkStaysBytes",
+                                                   Units(u"A\n"),
+                                                   {std::string("A\0", 2), std::string(1, '\0')}},
+                                         TReadCase{"OneByteOfAMarkStaysBytes",
+                                                   "\xFE"
+                                                   "A\n1\n",
+                                                   {"\xFE"
+                                                    "A",
+                                                    "1"}}),
+                         [](const auto& info) { return info.param.name; });
 
 // What the title line of the merge gets from a file in UTF-16: its titles
 // without the mark, the letter case of the last file that fills a column.

@@ -9,13 +9,20 @@ namespace {
 TEST(InOutErrors, LinuxErrorNumbersTakeTheLegacyMeanings)
 {
     const std::pair<int, const char*> cases[] = {
-        {ENOENT, "Datei nicht gefunden"},      {ENOTDIR, "Ungültiger Dateiname"},
-        {ENAMETOOLONG, "Ungültiger Dateiname"}, {EMFILE, "Zu viele geöffnete Dateien"},
-        {ENFILE, "Zu viele geöffnete Dateien"}, {EACCES, "Dateizugriff verweigert"},
-        {EPERM, "Dateizugriff verweigert"},     {EISDIR, "Dateizugriff verweigert"},
-        {EROFS, "Dateizugriff verweigert"},     {ENOSPC, "Zu wenig Speicherplatz"},
-        {EDQUOT, "Zu wenig Speicherplatz"},     {EIO, "E/A-Fehler 5"},
-        {EINTR, "E/A-Fehler 4"},                {ENETUNREACH, "E/A-Fehler 101"},
+        {ENOENT, "Datei nicht gefunden"},
+        {ENOTDIR, "Ungültiger Dateiname"},
+        {ENAMETOOLONG, "Ungültiger Dateiname"},
+        {EMFILE, "Zu viele geöffnete Dateien"},
+        {ENFILE, "Zu viele geöffnete Dateien"},
+        {EACCES, "Dateizugriff verweigert"},
+        {EPERM, "Dateizugriff verweigert"},
+        {EISDIR, "Dateizugriff verweigert"},
+        {EROFS, "Dateizugriff verweigert"},
+        {ENOSPC, "Zu wenig Speicherplatz"},
+        {EDQUOT, "Zu wenig Speicherplatz"},
+        {EIO, "E/A-Fehler 5"},
+        {EINTR, "E/A-Fehler 4"},
+        {ENETUNREACH, "E/A-Fehler 101"},
         {EFBIG, "E/A-Fehler 27"},
     };
     for (const auto& [errorNumber, message] : cases)

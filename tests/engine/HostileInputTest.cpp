@@ -1,8 +1,8 @@
-#include "files/Errors.h"
-#include "table/ResultWriter.h"
-#include "stream/StreamMerge.h"
-#include "files/SystemCalls.h"
 #include "TableFixture.h"
+#include "files/Errors.h"
+#include "files/SystemCalls.h"
+#include "stream/StreamMerge.h"
+#include "table/ResultWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TempFolder.h"
 #include "files/Errors.h"
 #include "files/OutputFile.h"
-#include "TempFolder.h"
 
 #include <fcntl.h>
 #include <unistd.h>

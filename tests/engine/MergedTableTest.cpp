@@ -1,6 +1,6 @@
+#include "TableFixture.h"
 #include "files/Errors.h"
 #include "table/ResultWriter.h"
-#include "TableFixture.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -241,7 +241,9 @@ TEST_F(TableTest, AnyMixOfChangesLeavesEveryCellWhereThePlainGridHasIt)
     static const std::vector<std::string> fieldPool{"", "x", "yy", "zzz", "1.5"};
     for (unsigned seed = 1; seed <= 6; ++seed) {
         std::mt19937 random(seed);
-        const auto pick = [&](auto low, auto high) { return std::uniform_int_distribution<decltype(high)>(low, high)(random); };
+        const auto pick = [&](auto low, auto high) {
+            return std::uniform_int_distribution<decltype(high)>(low, high)(random);
+        };
         table.DeleteDataTable();
         TPlainTable plain;
         for (int step = 0; step < 120; ++step) {
@@ -343,8 +345,8 @@ TEST_F(TableTest, JoinPutsOneColumnsLoadedCellsIntoAnother)
 {
     Load({"Temp\tSal\n1\t2\n", "Temp \tSal\n3\t4\n", "x\n5\n"});
     const Grid before = Rows();
-    EXPECT_EQ(table.JoinRefused(1, 2), "The file " + folder.Path("in1.txt")
-                                           + " fills both columns: a row of it would hold two values.");
+    EXPECT_EQ(table.JoinRefused(1, 2),
+              "The file " + folder.Path("in1.txt") + " fills both columns: a row of it would hold two values.");
     ASSERT_EQ(table.JoinRefused(1, 3), std::nullopt);
     const TMergedTable::TJoin join = table.JoinColumns(1, 3);
     const Grid joined{{"", "Temp", "Sal", "x"}, {"1", "1", "2", ""}, {"2", "3", "4", ""}, {"3", "", "", "5"}};
@@ -371,7 +373,8 @@ TEST_F(TableTest, SourceColumnNamesEachRowsFile)
     table.MoveRow(2, 1);
     EXPECT_EQ(Rows(), (Grid{{"", "A", "b", "From"}, {"2", "", "3", second}, {"1", "1", "2", first}}));
     table.SetCell(3, 1, "typed");
-    EXPECT_EQ(Written(table, folder), Rendered({{"", "A", "b", "From"}, {"2", "", "3", "typed"}, {"1", "1", "2", first}}));
+    EXPECT_EQ(Written(table, folder),
+              Rendered({{"", "A", "b", "From"}, {"2", "", "3", "typed"}, {"1", "1", "2", first}}));
     table.MoveColumn(3, 1);
     const std::vector<std::uint32_t> taken = table.TakeColumns(1, 1);
     table.AddSourceColumn("Source");
@@ -397,10 +400,8 @@ TEST_F(TableTest, EmptiedCellsFollowTheirRowsAndComeBackWithWhatWasWritten)
     std::vector<Grid> seen{Rows()};
     const std::function<void()> steps[] = {
         [&] { table.EmptyCells(2, 0, 3, 2); },  // title row, a moved row, an edit
-        [&] { table.SetCell(2, 2, "after"); },
-        [&] { table.MoveRow(1, 3); },
-        [&] { table.MoveColumn(3, 1); },
-        [&] { table.EmptyCells(1, 1, 3, 3); },  // over the first, all of it
+        [&] { table.SetCell(2, 2, "after"); }, [&] { table.MoveRow(1, 3); },
+        [&] { table.MoveColumn(3, 1); },       [&] { table.EmptyCells(1, 1, 3, 3); },  // over the first, all of it
     };
     for (const auto& step : steps) {
         step();

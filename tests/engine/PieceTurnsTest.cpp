@@ -1,5 +1,5 @@
-#include "files/Errors.h"
 #include "stream/PieceTurns.h"
+#include "files/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "files/Errors.h"
 #include "FailingCalls.h"
 #include "FakeMemory.h"
-#include "table/ResultWriter.h"
 #include "TableFixture.h"
+#include "files/Errors.h"
+#include "table/ResultWriter.h"
 
 #include <sys/stat.h>
 
@@ -76,12 +76,8 @@ TEST_F(TableTest, TitlesThatTurnEqualShareTheirColumnTheLastFieldTheLineHasWinni
         const char* lines;
         Titles row;
     } cases[] = {
-        {"1\t2\t3\n", {"2", "3", "2"}},
-        {"1\n", {"2", "1", ""}},
-        {"1\t2\t\n", {"2", "1", "2"}},
-        {"1\t2\t\t\n", {"2", "", "2"}},
-        {"1\t2\t\t4\n", {"2", "", "2"}},
-        {"\n", {"2", "", ""}},
+        {"1\t2\t3\n", {"2", "3", "2"}}, {"1\n", {"2", "1", ""}},         {"1\t2\t\n", {"2", "1", "2"}},
+        {"1\t2\t\t\n", {"2", "", "2"}}, {"1\t2\t\t4\n", {"2", "", "2"}}, {"\n", {"2", "", ""}},
     };
     for (const auto& each : cases) {
         table.DeleteDataTable();
@@ -94,8 +90,8 @@ TEST_F(TableTest, TitlesThatTurnEqualShareTheirColumnTheLastFieldTheLineHasWinni
 TEST_F(TableTest, AByteOrderMarkIsNoPartOfTheFirstTitle)
 {
     Load({"id\tv\n1\t2\n", "\xEF\xBB\xBFID\n3\n", "\xEF\xBB\xBF\xEF\xBB\xBFv\n4\n"});
-    EXPECT_EQ(Rows(), (Grid{{"", "ID", "v", "\xEF\xBB\xBFv"}, {"1", "1", "2", ""}, {"2", "3", "", ""},
-                            {"3", "", "", "4"}}));
+    EXPECT_EQ(Rows(),
+              (Grid{{"", "ID", "v", "\xEF\xBB\xBFv"}, {"1", "1", "2", ""}, {"2", "3", "", ""}, {"3", "", "", "4"}}));
 }
 
 // A first title that itself opens with the mark keeps it when the result
@@ -171,8 +167,7 @@ TEST_F(TableTest, FilesThatCannotBeOpenedNameTheirAbsolutePath)
          "Datei " + folder.Path("missing.txt") + " kann nicht geöffnet werden. No such file or directory"},
         {"./sub/../missing.txt",
          "Datei " + folder.Path("missing.txt") + " kann nicht geöffnet werden. No such file or directory"},
-        {folder.Folder().string(),
-         "Datei " + folder.Folder().string() + " kann nicht geöffnet werden. Is a directory"},
+        {folder.Folder().string(), "Datei " + folder.Folder().string() + " kann nicht geöffnet werden. Is a directory"},
         {fifo, "Datei " + fifo + " kann nicht geöffnet werden. Invalid argument"},
         {"/dev/zero", "Datei /dev/zero kann nicht geöffnet werden. Invalid argument"},
     };

@@ -1,7 +1,7 @@
-#include "files/Errors.h"
-#include "FailingCalls.h"
 #include "table/ResultWriter.h"
+#include "FailingCalls.h"
 #include "TableFixture.h"
+#include "files/Errors.h"
 
 #include <sys/stat.h>
 
@@ -28,10 +28,7 @@ TEST_F(WriterTest, WritesTitlesAndRowsWithoutLabels)
     EXPECT_EQ(Saved(), "A\tB\tC\r\n1\t2\t3\r\n4\t\t6\r\n");
 }
 
-TEST_F(WriterTest, EmptyTableIsOneLineEnd)
-{
-    EXPECT_EQ(Saved(), "\r\n");
-}
+TEST_F(WriterTest, EmptyTableIsOneLineEnd) { EXPECT_EQ(Saved(), "\r\n"); }
 
 TEST_F(WriterTest, OneDataColumnHasNoTabs)
 {
@@ -149,8 +146,9 @@ TEST_P(WriterFaults, LeaveTheOldFileAndNoTemporaryFile)
             FAIL() << "no error";
         } catch (const quorbel::EInOutError& error) {
             EXPECT_EQ(error.what(), TFailingCalls::Message(errorNumber));
-            EXPECT_EQ(error.Report(), "File " + target + ": " + TFailingCalls::Message(errorNumber) + " ("
-                                          + quorbel::SystemErrorText(errorNumber) + "). It is unchanged");
+            EXPECT_EQ(error.Report(),
+                      "File " + target + ": " + TFailingCalls::Message(errorNumber) + " ("
+                          + quorbel::SystemErrorText(errorNumber) + "). It is unchanged");
         }
     }
     EXPECT_EQ(TTempFolder::Read(target), old);
@@ -176,12 +174,10 @@ std::vector<std::tuple<TFailingCalls::TCall, int, bool>> WriterFaultCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, WriterFaults, testing::ValuesIn(WriterFaultCases()),
-    [](const auto& info) {
-        return TFailingCalls::Name(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param))
-               + (std::get<2>(info.param) ? "_named" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Faults, WriterFaults, testing::ValuesIn(WriterFaultCases()), [](const auto& info) {
+    return TFailingCalls::Name(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param))
+        + (std::get<2>(info.param) ? "_named" : "");
+});
 
 // Random tables of random bytes (no tab, CR or LF in a cell), random titles
 // with repeats and empty ones: written and read back into an emptied table

@@ -1,9 +1,9 @@
+#include "TableFixture.h"
+#include "files/Errors.h"
 #include "table/CellOrder.h"
 #include "table/DuplicateRows.h"
-#include "files/Errors.h"
 #include "table/ResultWriter.h"
 #include "table/RowSort.h"
-#include "TableFixture.h"
 
 #include <cmath>
 #include <optional>
@@ -66,11 +66,11 @@ protected:
 TEST(CellNumber, ReadsSignsBothDecimalPointsExponentsAndBlanks)
 {
     const std::vector<std::pair<std::string, std::optional<double>>> cases = {
-        {"12", 12},        {" -3 ", -3},   {"+4.5", 4.5}, {"4,5", 4.5},     {".5", 0.5},
-        {"5.", 5},         {"1e3", 1000},  {"2E-1", 0.2}, {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
-        {"1e-999", 0},     {"", {}},       {" ", {}},     {"-", {}},        {".", {}},
-        {"1.2.3", {}},     {"1,2,3", {}},  {"1e", {}},    {"e5", {}},       {"12a", {}},
-        {"1 000", {}},     {"0x10", {}},   {"inf", {}},   {"nan", {}},      {"\t1", {}},
+        {"12", 12},    {" -3 ", -3},  {"+4.5", 4.5}, {"4,5", 4.5},        {".5", 0.5},
+        {"5.", 5},     {"1e3", 1000}, {"2E-1", 0.2}, {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
+        {"1e-999", 0}, {"", {}},      {" ", {}},     {"-", {}},           {".", {}},
+        {"1.2.3", {}}, {"1,2,3", {}}, {"1e", {}},    {"e5", {}},          {"12a", {}},
+        {"1 000", {}}, {"0x10", {}},  {"inf", {}},   {"nan", {}},         {"\t1", {}},
     };
     for (const auto& [cell, number] : cases)
         EXPECT_EQ(quorbel::CellNumber(cell), number) << '"' << cell << '"';
@@ -80,9 +80,8 @@ TEST(CellNumber, ReadsSignsBothDecimalPointsExponentsAndBlanks)
 TEST_F(RowOrderTest, OrderRuleOfCellPairs)
 {
     const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"2", "10"},      {"-1", "0"},    {"1,5", "2"},   {"9", "a"},    {"1e9", "10 apples"},
-        {"apple", "Banana"}, {"B", "c"},  {"a", ""},      {"7", ""},     {" ", "a"},
-        {"ä", "é"},       {"-1e999", "-5"},
+        {"2", "10"}, {"-1", "0"}, {"1,5", "2"}, {"9", "a"}, {"1e9", "10 apples"}, {"apple", "Banana"},
+        {"B", "c"},  {"a", ""},   {"7", ""},    {" ", "a"}, {"ä", "é"},           {"-1e999", "-5"},
     };
     for (const auto& [first, second] : pairs) {
         table.DeleteDataTable();

@@ -63,37 +63,48 @@ TEST_F(RowReaderTest, AReaderKeptAcrossAChangeReadsTheTableAsItIsThen)
 {
     const TChange changes[] = {
         {"nothing", [] {}, 5},
-        {"an edit in a row already read",
-         [this] { table.SetCell(2, 2, "edited"); }, 4},
-        {"an edit taken back", [this] {
+        {"an edit in a row already read", [this] { table.SetCell(2, 2, "edited"); }, 4},
+        {"an edit taken back",
+         [this] {
              table.SetCell(2, 2, "edited");
              table.RestoreCell(2, 2, std::nullopt);
-         }, std::nullopt},
+         },
+         std::nullopt},
         {"cells of two rows emptied", [this] { table.EmptyCells(1, 2, 2, 3); }, 3},
-        {"cells emptied and taken back", [this] {
+        {"cells emptied and taken back",
+         [this] {
              table.EmptyCells(1, 2, 2, 3);
              table.UndoEmptyCells();
-         }, 5},
+         },
+         5},
         {"a data column moved", [this] { table.MoveColumn(3, 1); }, 5},
-        {"the label column moved among the data", [this] {
+        {"the label column moved among the data",
+         [this] {
              table.SetFixedCols(0);
              table.MoveColumn(0, 2);
-         }, 0},
-        {"rows moved", [this] {
+         },
+         0},
+        {"rows moved",
+         [this] {
              table.MoveRow(5, 1);
              table.MoveRow(2, 4);
-         }, 5},
+         },
+         5},
         {"rows without a file added", [this] { table.SetRowCount(8); }, 5},
         {"a column taken off", [this] { table.SetColCount(3); }, 5},
-        {"a column taken off and an empty one added", [this] {
+        {"a column taken off and an empty one added",
+         [this] {
              table.SetColCount(3);
              table.SetColCount(4);
-         }, 5},
+         },
+         5},
         {"a file with new columns appended", [this] { Load({"D\tc\nd1\tc1\nd2\tc2\n"}); }, 7},
-        {"the table cleared and another file loaded", [this] {
+        {"the table cleared and another file loaded",
+         [this] {
              table.DeleteDataTable();
              Load({"C\tA\nlonger than any line before\tx\ny\tz\n\tw\nv\n"});
-         }, 4},
+         },
+         4},
     };
     for (const TChange& c : changes) {
         table.DeleteDataTable();

@@ -1,9 +1,9 @@
 #include "ChildProcess.h"
-#include "files/Errors.h"
 #include "FailingCalls.h"
+#include "TableFixture.h"
+#include "files/Errors.h"
 #include "files/OutputFile.h"
 #include "table/ResultWriter.h"
-#include "TableFixture.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -167,8 +167,9 @@ TEST_F(SaveTargets, EachKindOfTargetIsWrittenAsTheShellWouldWriteIt)
              EXPECT_EQ(StatusOf(target).st_uid, before.st_uid);
              EXPECT_EQ(TTempFolder::Read(FolderOfFile(target) + "/victim.txt"), "old");
          }},
-        {"name of 255 bytes", TWho::AnyUser, [](const std::string& folder) { return folder + "/" + std::string(255, 'n'); },
-         "", [](const std::string& target, const struct stat&) { EXPECT_EQ(TTempFolder::Read(target), kResult); }},
+        {"name of 255 bytes", TWho::AnyUser,
+         [](const std::string& folder) { return folder + "/" + std::string(255, 'n'); }, "",
+         [](const std::string& target, const struct stat&) { EXPECT_EQ(TTempFolder::Read(target), kResult); }},
         {"file of another owner", TWho::Root,
          [](const std::string& folder) {
              const std::string file = folder + "/theirs.txt";
@@ -292,7 +293,7 @@ TEST_F(SaveTargets, AReplacedFileKeepsItsExtendedAttributes)
         GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
     const std::string acl = ReadableByNobody();
     const bool acls = SetAttribute(withAcl, "system.posix_acl_access", acl)
-                      && SetAttribute(folder.Folder().string(), "system.posix_acl_default", acl);
+        && SetAttribute(folder.Folder().string(), "system.posix_acl_default", acl);
     for (const std::string& target : {withAcl, withoutAcl}) {
         SCOPED_TRACE(target);
         const struct stat before = StatusOf(target);
@@ -373,9 +374,9 @@ TEST_F(SaveTargets, WritingIntoAFileTellsWhatBecameOfItOnFailure)
             ADD_FAILURE() << "no error";
         } catch (const quorbel::EInOutError& error) {
             EXPECT_STREQ(error.what(), "Zu wenig Speicherplatz");
-            EXPECT_EQ(error.Report(), "File " + target + ": Zu wenig Speicherplatz (No space left on device). "
-                                          + (failingIntoTheFile ? "It now holds only part of the result"
-                                                                : "It is unchanged"));
+            EXPECT_EQ(error.Report(),
+                      "File " + target + ": Zu wenig Speicherplatz (No space left on device). "
+                          + (failingIntoTheFile ? "It now holds only part of the result" : "It is unchanged"));
         }
         const std::string now = TTempFolder::Read(folder.Path("other.txt"));
         EXPECT_EQ(now, failingIntoTheFile ? "" : "old");
@@ -679,17 +680,17 @@ TEST_F(StoppedSaves, LeaveAFileWrittenStraightIntoHoldingWhatWasWritten)
         const int fd = open(file.c_str(), O_WRONLY);
         const std::string target = "/proc/self/fd/" + std::to_string(fd);
         int asked = 0;
-        const std::string ending = SaveEnding(table, target, [&](std::uint64_t, std::uint64_t) {
-            return ++asked < stopAt;
-        });
+        const std::string ending =
+            SaveEnding(table, target, [&](std::uint64_t, std::uint64_t) { return ++asked < stopAt; });
         close(fd);
         const std::string now = TTempFolder::Read(file);
         EXPECT_EQ(now.empty(), stopAt == 1);
         EXPECT_EQ(now, result.substr(0, now.size()));
-        EXPECT_EQ(ending, "File " + target + ": saving was stopped. "
-                              + (now.empty() ? "It is now empty"
-                                             : "It now holds only the first " + WithCommas(now.size())
-                                                   + " bytes of the result"));
+        EXPECT_EQ(ending,
+                  "File " + target + ": saving was stopped. "
+                      + (now.empty()
+                             ? "It is now empty"
+                             : "It now holds only the first " + WithCommas(now.size()) + " bytes of the result"));
     }
 }
 
@@ -760,8 +761,9 @@ TEST_F(StoppedSaves, AFifoWhoseReaderTakesNothingIsLeftAtAStop)
     int sent = 0;
     ioctl(reader, FIONREAD, &sent);
     EXPECT_GT(sent, 0);
-    EXPECT_EQ(ending, "File " + fifo + ": saving was stopped. It was sent only the first " + WithCommas(sent)
-                          + " bytes of the result");
+    EXPECT_EQ(ending,
+              "File " + fifo + ": saving was stopped. It was sent only the first " + WithCommas(sent)
+                  + " bytes of the result");
     EXPECT_EQ(Drain(reader), result.substr(0, static_cast<std::size_t>(sent)));
     close(reader);
 }

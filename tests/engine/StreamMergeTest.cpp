@@ -1,14 +1,14 @@
-#include "files/Errors.h"
-#include "titles/GivenColumns.h"
+#include "stream/StreamMerge.h"
 #include "CompressedText.h"
 #include "LiteralMerge.h"
-#include "MergeOutput.h"
 #include "LoadFiles.h"
-#include "table/ResultWriter.h"
-#include "stream/RowCopy.h"
-#include "stream/StreamMerge.h"
-#include "files/SystemCalls.h"
+#include "MergeOutput.h"
 #include "TempFolder.h"
+#include "files/Errors.h"
+#include "files/SystemCalls.h"
+#include "stream/RowCopy.h"
+#include "table/ResultWriter.h"
+#include "titles/GivenColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <span>
@@ -62,8 +62,8 @@ protected:
         std::string widest;
         for (const quorbel::TCopyBuild& build : builds) {
             quorbel::UseCopyBuild(build.copy);
-            const std::string bytes = Output(
-                "stream.out", [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
+            const std::string bytes =
+                Output("stream.out", [&](quorbel::TOutputBuffer& output) { quorbel::StreamMerge(names, output); });
             if (&build == &builds.front())
                 widest = bytes;
             else
@@ -221,7 +221,12 @@ TEST_F(MergePaths, PartsAddUpToTheWhole)
     std::vector<std::vector<std::string>> merges = kMerges;
     merges.push_back({"A\n", "B\n", "c\n"});
     merges.push_back({"x\n1\n", "\xEF\xBB\xBF\xEF\xBB\xBFid\tX\n2\t3\n", "ID\n4\n"});
-    merges.push_back({"b\tA\n1\t2\n", std::string("\xFF\xFE" "a\0\t\0B\0\n\0" "3\0\t\0" "4\0\n\0", 18)});
+    merges.push_back({"b\tA\n1\t2\n",
+                      std::string("\xFF\xFE"
+                                  "a\0\t\0B\0\n\0"
+                                  "3\0\t\0"
+                                  "4\0\n\0",
+                                  18)});
     for (const auto& texts : merges)
         ExpectPartsAddUp(texts);
 }
@@ -260,7 +265,7 @@ TEST_F(MergePaths, PartsRefuseOnlyColumnsTheyCannotTellApart)
     const std::string whole = Merge("whole.out", names, {}, "");
     const auto refusal = [&](const std::string& name) {
         return "error: File " + name + ": its title \"X (Copy)\" matches 2 columns of " + folder.Path("columns.out")
-               + ", " + std::string(kUntold);
+            + ", " + std::string(kUntold);
     };
     EXPECT_EQ(MergedInParts(names, {}, ""), refusal(names[0]));
     EXPECT_EQ(MergedInParts(names, {2}, ""), refusal(names[0]));
@@ -284,8 +289,8 @@ TEST_F(MergePaths, AgreeAcrossThePieceEdges)
     // each of the first pieces, from the middle of it, and from the ends of
     // the reads that reach past it.
     const auto rowsEndingAtEdges = [&](std::string text, long shift, const std::string& lineEnd) {
-        for (const std::size_t edge : {256 * kib, 260 * kib, 512 * kib, 516 * kib, 768 * kib, 772 * kib, 1024 * kib,
-                                       1028 * kib, 1536 * kib}) {
+        for (const std::size_t edge :
+             {256 * kib, 260 * kib, 512 * kib, 516 * kib, 768 * kib, 772 * kib, 1024 * kib, 1028 * kib, 1536 * kib}) {
             text += xs(edge + shift - text.size()) + lineEnd;
             text += "1\t2" + lineEnd;
         }

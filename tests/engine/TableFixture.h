@@ -1,8 +1,8 @@
 #pragma once
 
-#include "table/MergedTable.h"
 #include "LoadFiles.h"
 #include "TempFolder.h"
+#include "table/MergedTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "files/Errors.h"
-#include "TableFixture.h"
 #include "table/TableText.h"
+#include "TableFixture.h"
+#include "files/Errors.h"
 #include "text/Utf8.h"
 #include "text/Windows1252.h"
 
@@ -122,9 +122,9 @@ TEST_F(TableTextTest, StopsWhenTheProgressSaysSo)
         told.push_back(done);
         return told.size() < 2;
     };
-    EXPECT_THROW(quorbel::WriteArea(table, {1, 0, 2, table.RowCount() - 1}, {"\n", false, false}, output,
-                                    stopAtTheSecond),
-                 quorbel::EWriteStopped);
+    EXPECT_THROW(
+        quorbel::WriteArea(table, {1, 0, 2, table.RowCount() - 1}, {"\n", false, false}, output, stopAtTheSecond),
+        quorbel::EWriteStopped);
     EXPECT_EQ(told.size(), 2u);
     EXPECT_LT(text.size(), Expected({1, 0, 2, table.RowCount() - 1}, {"\n", false, false}).size());
 }

@@ -1,6 +1,6 @@
+#include "files/TemporaryFile.h"
 #include "FailingCalls.h"
 #include "TempFolder.h"
-#include "files/TemporaryFile.h"
 
 #include <gtest/gtest.h>
 

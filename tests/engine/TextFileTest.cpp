@@ -1,7 +1,7 @@
+#include "text/TextFile.h"
+#include "TempFolder.h"
 #include "files/Errors.h"
 #include "files/SystemCalls.h"
-#include "TempFolder.h"
-#include "text/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,26 +35,17 @@ std::vector<std::string> LinesOf(std::string_view bytes)
 
 class LineBreaks : public testing::TestWithParam<TLineCase> {};
 
-TEST_P(LineBreaks, CutTheTextIntoLines)
-{
-    EXPECT_EQ(LinesOf(GetParam().bytes), GetParam().lines);
-}
+TEST_P(LineBreaks, CutTheTextIntoLines) { EXPECT_EQ(LinesOf(GetParam().bytes), GetParam().lines); }
 
 INSTANTIATE_TEST_SUITE_P(
     TextRules, LineBreaks,
     testing::Values(
-        TLineCase{"Empty", "", {}},
-        TLineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        TLineCase{"LoneCr", "a\rb\r", {"a", "b"}},
-        TLineCase{"LoneLf", "a\nb\n", {"a", "b"}},
-        TLineCase{"NoFinalBreak", "a\nb", {"a", "b"}},
-        TLineCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-        TLineCase{"CrCrIsTwoBreaks", "a\r\rb", {"a", "", "b"}},
-        TLineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-        TLineCase{"SecondFinalBreakIsALine", "a\r\n\r\n", {"a", ""}},
-        TLineCase{"OnlyABreak", "\n", {""}},
-        TLineCase{"EmptyLinesInside", "a\n\n\nb", {"a", "", "", "b"}},
-        TLineCase{"NoTrimming", " a \t \n", {" a \t "}},
+        TLineCase{"Empty", "", {}}, TLineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        TLineCase{"LoneCr", "a\rb\r", {"a", "b"}}, TLineCase{"LoneLf", "a\nb\n", {"a", "b"}},
+        TLineCase{"NoFinalBreak", "a\nb", {"a", "b"}}, TLineCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        TLineCase{"CrCrIsTwoBreaks", "a\r\rb", {"a", "", "b"}}, TLineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+        TLineCase{"SecondFinalBreakIsALine", "a\r\n\r\n", {"a", ""}}, TLineCase{"OnlyABreak", "\n", {""}},
+        TLineCase{"EmptyLinesInside", "a\n\n\nb", {"a", "", "", "b"}}, TLineCase{"NoTrimming", " a \t \n", {" a \t "}},
         TLineCase{"NulIsAnOrdinaryByte", std::string("a\0b\nc\0", 6), {std::string("a\0b", 3), std::string("c\0", 2)}},
         TLineCase{"ByteOrderMarkStays", "\xEF\xBB\xBFT\n", {"\xEF\xBB\xBFT"}}),
     [](const auto& info) { return info.param.name; });
@@ -79,8 +70,7 @@ TEST_P(Fields, AreCutAtEveryTab)
 
 INSTANTIATE_TEST_SUITE_P(TextRules, Fields,
                          testing::Values(TFieldCase{"1\t2", {"1", "2"}}, TFieldCase{"1\t\t3", {"1", "", "3"}},
-                                         TFieldCase{"\t", {"", ""}}, TFieldCase{" x ", {" x "}},
-                                         TFieldCase{"", {""}}));
+                                         TFieldCase{"\t", {"", ""}}, TFieldCase{" x ", {" x "}}, TFieldCase{"", {""}}));
 
 }  // namespace
 
@@ -188,7 +178,7 @@ namespace {
 // Files of more than 1 MiB are read 1 MiB at a time, and the progress is
 // told after each piece: there the file changes under the reading.
 std::shared_ptr<const TTextFile> ReadChangingAfterTheFirstMebibyte(const std::string& name,
-                                                                    const std::function<void()>& change)
+                                                                   const std::function<void()>& change)
 {
     bool changed = false;
     return TTextFile::Read(name, [&](std::uint64_t, std::uint64_t) {
@@ -203,8 +193,8 @@ std::shared_ptr<const TTextFile> ReadChangingAfterTheFirstMebibyte(const std::st
 TEST(TextFile, RefusesAFileCutWhileItIsRead)
 {
     TTempFolder folder;
-    for (const std::uintmax_t cutTo : {std::uintmax_t{3} << 19, std::uintmax_t{1} << 20, std::uintmax_t{1} << 19,
-                                       std::uintmax_t{0}}) {
+    for (const std::uintmax_t cutTo :
+         {std::uintmax_t{3} << 19, std::uintmax_t{1} << 20, std::uintmax_t{1} << 19, std::uintmax_t{0}}) {
         SCOPED_TRACE("cut to " + std::to_string(cutTo));
         const std::string name = folder.Write("cut.txt", std::string(3u << 20, 'x'));
         try {

@@ -1,6 +1,6 @@
+#include "titles/Titles.h"
 #include "files/Errors.h"
 #include "titles/TitleKey.h"
-#include "titles/Titles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +24,13 @@ struct TTitleCase {
 
 class TitleNormalising : public testing::TestWithParam<TTitleCase> {};
 
-TEST_P(TitleNormalising, NamesEmptyAndRepeatedTitles)
-{
-    EXPECT_EQ(Normalised(GetParam().line), GetParam().titles);
-}
+TEST_P(TitleNormalising, NamesEmptyAndRepeatedTitles) { EXPECT_EQ(Normalised(GetParam().line), GetParam().titles); }
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, TitleNormalising,
     testing::Values(TTitleCase{"Temp\tSal\t", {"Temp", "Sal"}},
                     TTitleCase{"\tx\t\t", {"Empty column 1", "x", "Empty column 2"}},
-                    TTitleCase{"\t", {"Empty column 1"}},
-                    TTitleCase{" \t  ", {" ", "  "}},
+                    TTitleCase{"\t", {"Empty column 1"}}, TTitleCase{" \t  ", {" ", "  "}},
                     TTitleCase{"A\ta\tA", {"A", "a (Copy)", "A (Copy) (Copy)"}},
                     TTitleCase{"X (Copy)\tX\tx", {"X (Copy)", "X", "x (Copy)"}},
                     TTitleCase{"x (copy)\tX\tX\tX", {"x (copy)", "X", "X (Copy)", "X (Copy) (Copy)"}},
@@ -159,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleKeys,
                                          TKeyCase{"Temp\xE9rature", "TEMP\xC9RATURE", true},
                                          TKeyCase{"\xFF\x9A", "\x9F\x8A", true}, TKeyCase{"\xF7", "\xD7", false},
                                          TKeyCase{"\xC3", "\xC3", true}, TKeyCase{"ab\xC3", "AB\xC3", true},
-                                         TKeyCase{"\xC3\x89", "\xE3\x89", false}, TKeyCase{"\xC9\xA9", "\xE9\xA9", false}));
+                                         TKeyCase{"\xC3\x89", "\xE3\x89", false},
+                                         TKeyCase{"\xC9\xA9", "\xE9\xA9", false}));
 
 TEST(TitleKeys, NeverGrowALetterIntoTwo)
 {

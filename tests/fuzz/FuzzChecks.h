@@ -1,8 +1,8 @@
 #pragma once
 
 #include "files/Errors.h"
-#include "table/TableLoad.h"
 #include "table/ResultWriter.h"
+#include "table/TableLoad.h"
 #include "titles/TitleKey.h"
 
 #include <sys/mman.h>

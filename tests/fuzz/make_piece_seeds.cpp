@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     // exactly where a piece does.
     Write(folder, "pieces-long-lines",
           "A\t" + std::string(kPiece + 100, 'T') + "\n" + std::string(kPiece * 5 / 2, 'x') + "\t1\n"
-              + std::string(kPiece - 1, 'y') + "\n1\t2\n" + kNextFile + "B\tA\r\n"
-              + std::string(kPiece + 3, 'z') + "\r\n" + second);
+              + std::string(kPiece - 1, 'y') + "\n1\t2\n" + kNextFile + "B\tA\r\n" + std::string(kPiece + 3, 'z')
+              + "\r\n" + second);
     // UTF-16, whose copy puts its CR LF across the pieces.
     Write(folder, "pieces-utf16",
           Utf16(RowsAcrossPieces("A\tB\r\n", 2 * kPiece, -4, "\r\n")) + kNextFile

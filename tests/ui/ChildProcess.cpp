@@ -47,9 +47,8 @@ bool ReadUntilClosed(const std::array<int, 2>& pipes, TChildRun& run, std::chron
 
 }  // namespace
 
-TChildRun RunChild(const std::string& program, std::vector<std::string> arguments,
-                   std::vector<std::string> environment, const std::string& folder,
-                   std::chrono::milliseconds timeLimit)
+TChildRun RunChild(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment,
+                   const std::string& folder, std::chrono::milliseconds timeLimit)
 {
     arguments.insert(arguments.begin(), program);
     const std::vector<char*> argv = Pointers(arguments);

@@ -15,6 +15,5 @@ struct TChildRun {
     std::string err;
 };
 
-TChildRun RunChild(const std::string& program, std::vector<std::string> arguments,
-                   std::vector<std::string> environment, const std::string& folder,
-                   std::chrono::milliseconds timeLimit);
+TChildRun RunChild(const std::string& program, std::vector<std::string> arguments, std::vector<std::string> environment,
+                   const std::string& folder, std::chrono::milliseconds timeLimit);

@@ -17,12 +17,12 @@ void DragSection(QHeaderView& header, int from, int to)
     const QPoint start = SectionCentre(header, from);
     // Past the target's middle, where the header decides to put it there.
     const int past = header.sectionSize(to) / 4 * (to > from ? 1 : -1);
-    const QPoint end = SectionCentre(header, to) +
-                       (header.orientation() == Qt::Horizontal ? QPoint(past, 0) : QPoint(0, past));
+    const QPoint end =
+        SectionCentre(header, to) + (header.orientation() == Qt::Horizontal ? QPoint(past, 0) : QPoint(0, past));
     QTest::mousePress(port, Qt::LeftButton, {}, start);
     for (int step = 1; step <= 4; ++step) {
-        QMouseEvent move(QEvent::MouseMove, start + (end - start) * step / 4, port->mapToGlobal(start),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, start + (end - start) * step / 4, port->mapToGlobal(start), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(port, &move);
     }
     QTest::mouseRelease(port, Qt::LeftButton, {}, end);

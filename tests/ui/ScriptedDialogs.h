@@ -28,21 +28,12 @@ inline TAnswer PressButton(const QString& text)
     };
 }
 
-inline void PressEscape(QMessageBox& box)
-{
-    QTest::keyClick(&box, Qt::Key_Escape);
-}
+inline void PressEscape(QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }
 
-inline void PressEnter(QMessageBox& box)
-{
-    QTest::keyClick(&box, Qt::Key_Return);
-}
+inline void PressEnter(QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }
 
 // What the title bar's close button and Alt+F4 do.
-inline void CloseBox(QMessageBox& box)
-{
-    box.close();
-}
+inline void CloseBox(QMessageBox& box) { box.close(); }
 
 // Answers the main window's dialogs as the test scripts them, through the
 // real message boxes, and remembers what the window asked.

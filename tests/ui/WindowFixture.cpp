@@ -66,10 +66,7 @@ void TWindowFixture::Trigger(const char* action)
     WaitForJobs();
 }
 
-void TWindowFixture::WaitForJobs()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->Working(), 60000);
-}
+void TWindowFixture::WaitForJobs() { QTRY_VERIFY_WITH_TIMEOUT(!window_->Working(), 60000); }
 
 void TWindowFixture::Load(const QStringList& names)
 {
@@ -77,15 +74,9 @@ void TWindowFixture::Load(const QStringList& names)
     Trigger("acLoadVeri");
 }
 
-QTableView* TWindowFixture::Grid() const
-{
-    return window_->findChild<QTableView*>(QStringLiteral("sgMergedSummary"));
-}
+QTableView* TWindowFixture::Grid() const { return window_->findChild<QTableView*>(QStringLiteral("sgMergedSummary")); }
 
-QStringList TWindowFixture::Titles() const
-{
-    return HeaderTexts(*Grid()->model(), Qt::Horizontal);
-}
+QStringList TWindowFixture::Titles() const { return HeaderTexts(*Grid()->model(), Qt::Horizontal); }
 
 QStringList TWindowFixture::Row(int row) const
 {
@@ -96,10 +87,7 @@ QStringList TWindowFixture::Row(int row) const
     return cells;
 }
 
-QStringList TWindowFixture::Labels() const
-{
-    return HeaderTexts(*Grid()->model(), Qt::Vertical);
-}
+QStringList TWindowFixture::Labels() const { return HeaderTexts(*Grid()->model(), Qt::Vertical); }
 
 QString TWindowFixture::Snapshot() const
 {
@@ -127,16 +115,11 @@ QStringList TWindowFixture::FirstColumn() const
 // cell.
 void TWindowFixture::Type(const QString& keys)
 {
-    static const QHash<QString, Qt::Key> named{{"F2", Qt::Key_F2},
-                                               {"Enter", Qt::Key_Return},
-                                               {"Esc", Qt::Key_Escape},
-                                               {"Backspace", Qt::Key_Backspace},
-                                               {"Delete", Qt::Key_Delete},
-                                               {"Home", Qt::Key_Home},
-                                               {"Left", Qt::Key_Left},
-                                               {"Right", Qt::Key_Right},
-                                               {"Up", Qt::Key_Up},
-                                               {"Down", Qt::Key_Down}};
+    static const QHash<QString, Qt::Key> named{{"F2", Qt::Key_F2},         {"Enter", Qt::Key_Return},
+                                               {"Esc", Qt::Key_Escape},    {"Backspace", Qt::Key_Backspace},
+                                               {"Delete", Qt::Key_Delete}, {"Home", Qt::Key_Home},
+                                               {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
+                                               {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down}};
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid();
         if (keys[i] != QLatin1Char('<')) {

@@ -37,9 +37,8 @@ int main(int argc, char** argv)
     if (!out.mkpath(QStringLiteral(".")))
         qFatal("cannot make %s", argv[1]);
     bool saved = true;
-    CloseAboutWhenShown([&](TfrmQuorbelAbout& about) {
-        saved &= about.grab().save(out.filePath(QStringLiteral("about-window.png")));
-    });
+    CloseAboutWhenShown(
+        [&](TfrmQuorbelAbout& about) { saved &= about.grab().save(out.filePath(QStringLiteral("about-window.png"))); });
     auto dialogs = std::make_unique<TScriptedDialogs>();
     const QTemporaryDir samples;
     dialogs->files.push_back({
@@ -48,8 +47,7 @@ int main(int argc, char** argv)
         WriteSample(samples, QStringLiteral("station-b.txt"),
                     "date\tSal\tO2\tpH\r\n2024-05-01\t33.8\t7.9\t8.1\r\n2024-05-02\t33.7\t8.0\t8.1\r\n"
                     "2024-05-03\t33.9\t8.2\t8.0\r\n"),
-        WriteSample(samples, QStringLiteral("station-c.txt"),
-                    "Date\tTemp \tO2\r\n2024-05-01\t11.8\t8.3\r\n"),
+        WriteSample(samples, QStringLiteral("station-c.txt"), "Date\tTemp \tO2\r\n2024-05-01\t11.8\t8.3\r\n"),
     });
     TfrmQuorbelMainForm window(std::move(dialogs));
     window.show();

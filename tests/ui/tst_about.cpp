@@ -68,8 +68,7 @@ void AboutTest::placesLabels_data()
            "files bearing different sortings."
         << QColor(Qt::white) << 16 << false;
     QTest::newRow("terms") << "Label4" << QPoint(4, 216) << "" << QColor(255, 0, 0) << 16 << false;
-    QTest::newRow("contact") << "lbContactInfo" << QPoint(40, 320) << kAuthorNotice << QColor(Qt::white) << 16
-                             << true;
+    QTest::newRow("contact") << "lbContactInfo" << QPoint(40, 320) << kAuthorNotice << QColor(Qt::white) << 16 << true;
 }
 
 void AboutTest::placesLabels()

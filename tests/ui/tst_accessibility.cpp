@@ -34,11 +34,16 @@ void AccessibilityTest::statusBarTellsCurrentRowsSource_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("source");
     // The last file's rows come first.
-    QTest::newRow("as loaded") << "" << "second.txt, line 2";
-    QTest::newRow("down") << "<Down>" << "second.txt, line 3";
-    QTest::newRow("into the other file") << "<Down><Down>" << "first.txt, line 2";
-    QTest::newRow("sideways: the same row") << "<Down><Right><Right>" << "second.txt, line 3";
-    QTest::newRow("past the end") << "<Down><Down><Down><Down>" << "first.txt, line 2";
+    QTest::newRow("as loaded") << ""
+                               << "second.txt, line 2";
+    QTest::newRow("down") << "<Down>"
+                          << "second.txt, line 3";
+    QTest::newRow("into the other file") << "<Down><Down>"
+                                         << "first.txt, line 2";
+    QTest::newRow("sideways: the same row") << "<Down><Right><Right>"
+                                            << "second.txt, line 3";
+    QTest::newRow("past the end") << "<Down><Down><Down><Down>"
+                                  << "first.txt, line 2";
 }
 
 void AccessibilityTest::statusBarTellsCurrentRowsSource()
@@ -64,7 +69,9 @@ void AccessibilityTest::namesWhatScreenReadersReach()
 {
     Start();
     Load({WriteFile("first.txt", "A\tB\r\n1\t2\r\n")});
-    QList<QWidget*> named{Grid(), Grid()->horizontalHeader(), Grid()->verticalHeader(),
+    QList<QWidget*> named{Grid(),
+                          Grid()->horizontalHeader(),
+                          Grid()->verticalHeader(),
                           window_->findChild<QLineEdit*>(QStringLiteral("edFind")),
                           window_->findChild<QWidget*>(QStringLiteral("FindBar")),
                           window_->findChild<QLabel*>(QStringLiteral("lbCurrentSource"))};

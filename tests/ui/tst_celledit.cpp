@@ -24,15 +24,24 @@ void CellEditTest::editsCell_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("printable key replaces") << "xy" << "xy";
-    QTest::newRow("Backspace replaces") << "<Backspace>z" << "z";
-    QTest::newRow("F2 keeps") << "<F2>z" << "oldz";
-    QTest::newRow("Enter keeps") << "<Enter>z" << "oldz";
-    QTest::newRow("click on current cell keeps") << "<Click>z" << "oldz";
-    QTest::newRow("Delete empties without editing") << "<Delete>" << "";
-    QTest::newRow("Delete in the editor takes a character") << "<F2><Home><Delete>" << "ld";
-    QTest::newRow("Esc keeps what was typed") << "xy<Esc>" << "xy";
-    QTest::newRow("Enter ends editing") << "x<Enter>" << "x";
+    QTest::newRow("printable key replaces") << "xy"
+                                            << "xy";
+    QTest::newRow("Backspace replaces") << "<Backspace>z"
+                                        << "z";
+    QTest::newRow("F2 keeps") << "<F2>z"
+                              << "oldz";
+    QTest::newRow("Enter keeps") << "<Enter>z"
+                                 << "oldz";
+    QTest::newRow("click on current cell keeps") << "<Click>z"
+                                                 << "oldz";
+    QTest::newRow("Delete empties without editing") << "<Delete>"
+                                                    << "";
+    QTest::newRow("Delete in the editor takes a character") << "<F2><Home><Delete>"
+                                                            << "ld";
+    QTest::newRow("Esc keeps what was typed") << "xy<Esc>"
+                                              << "xy";
+    QTest::newRow("Enter ends editing") << "x<Enter>"
+                                        << "x";
 }
 
 void CellEditTest::editsCell()
@@ -60,18 +69,18 @@ void CellEditTest::storesEditInEncodingShown_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QByteArray>("saved");
-    QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCller")
-                          << QStringLiteral("M\u00FCller") << false << QByteArray("M\xC3\xBCller\xC3\xA4");
-    QTest::newRow("Latin-1") << QByteArray("M\xFCller")
-                          << QStringLiteral("M\u00FCller") << false << QByteArray("M\xFCller\xE4");
-    QTest::newRow("code page 1252") << QByteArray("5 \x80")
-                          << QStringLiteral("5 \u20AC") << false << QByteArray("5 \x80\xE4");
-    QTest::newRow("UTF-8, pasted") << QByteArray("M\xC3\xBCller")
-                          << QStringLiteral("M\u00FCller") << true << QByteArray("M\xC3\xBCller\xC3\xA4");
-    QTest::newRow("Latin-1, pasted") << QByteArray("M\xFCller")
-                          << QStringLiteral("M\u00FCller") << true << QByteArray("M\xFCller\xE4");
-    QTest::newRow("code page 1252, pasted") << QByteArray("5 \x80")
-                          << QStringLiteral("5 \u20AC") << true << QByteArray("5 \x80\xE4");
+    QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCller") << QStringLiteral("M\u00FCller") << false
+                           << QByteArray("M\xC3\xBCller\xC3\xA4");
+    QTest::newRow("Latin-1") << QByteArray("M\xFCller") << QStringLiteral("M\u00FCller") << false
+                             << QByteArray("M\xFCller\xE4");
+    QTest::newRow("code page 1252") << QByteArray("5 \x80") << QStringLiteral("5 \u20AC") << false
+                                    << QByteArray("5 \x80\xE4");
+    QTest::newRow("UTF-8, pasted") << QByteArray("M\xC3\xBCller") << QStringLiteral("M\u00FCller") << true
+                                   << QByteArray("M\xC3\xBCller\xC3\xA4");
+    QTest::newRow("Latin-1, pasted") << QByteArray("M\xFCller") << QStringLiteral("M\u00FCller") << true
+                                     << QByteArray("M\xFCller\xE4");
+    QTest::newRow("code page 1252, pasted")
+        << QByteArray("5 \x80") << QStringLiteral("5 \u20AC") << true << QByteArray("5 \x80\xE4");
 }
 
 // Typed or pasted, a cell's new text takes the encoding the cell showed in.
@@ -106,8 +115,8 @@ void CellEditTest::neverPutsBreaksIntoCell()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     Type(QStringLiteral("<Enter>"));
     const QString cell = Row(0).front();
-    QVERIFY2(!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\r')) &&
-                 !cell.contains(QLatin1Char('\n')),
+    QVERIFY2(!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\r'))
+                 && !cell.contains(QLatin1Char('\n')),
              qPrintable(cell));
     QVERIFY(cell.startsWith(QStringLiteral("olda b")));
 }

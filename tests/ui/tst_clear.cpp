@@ -12,10 +12,7 @@ private slots:
     void clearsOnlyOnYes();
 };
 
-void ClearTest::clearsOnlyOnYes_data()
-{
-    AddYesNoAnswerRows("cleared");
-}
+void ClearTest::clearsOnlyOnYes_data() { AddYesNoAnswerRows("cleared"); }
 
 void ClearTest::clearsOnlyOnYes()
 {

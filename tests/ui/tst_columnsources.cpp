@@ -1,8 +1,8 @@
-#include "messages/NearMatchWarnings.h"
-#include "windows/ColumnSourcesWindow.h"
 #include "CompressedText.h"
 #include "HeaderMouse.h"
 #include "WindowFixture.h"
+#include "messages/NearMatchWarnings.h"
+#include "windows/ColumnSourcesWindow.h"
 
 #include <QDialog>
 #include <QListWidget>
@@ -50,7 +50,10 @@ void ColumnSourcesTest::showsWhichFileFilledWhichColumnAndNearMatches()
     const QString one = WriteFile("one.txt", "Temp\tSal \tSTRASSE\r\n1\t2\t3\r\n");
     Load({one});
     // Compressed, which its name beside it says.
-    const std::string packed = Compressed("temp\tSal\tStra\xC3\x9F" "e\r\n4\t5\t6\r\n", TFormat::kGzip);
+    const std::string packed = Compressed(
+        "temp\tSal\tStra\xC3\x9F"
+        "e\r\n4\t5\t6\r\n",
+        TFormat::kGzip);
     const QString two = WriteFile("two.txt", QByteArray(packed.data(), static_cast<qsizetype>(packed.size())));
     Load({two});
     DragSection(*Grid()->horizontalHeader(), 0, 4);
@@ -77,9 +80,10 @@ void ColumnSourcesTest::showsWhichFileFilledWhichColumnAndNearMatches()
     const auto* list = window->findChild<QListWidget*>(QStringLiteral("lbNearMatches"));
     for (int row = 0; row < list->count(); ++row)
         warnings << list->item(row)->text();
-    QCOMPARE(warnings, (QStringList{"Columns 1 \"Sal \" and 3 \"Sal\" differ only by blanks at either end",
-                                    "Columns 2 \"STRASSE\" and 4 \"Stra\u00DFe\" differ only by letter case the "
-                                    "title rule does not join"}));
+    QCOMPARE(warnings,
+             (QStringList{"Columns 1 \"Sal \" and 3 \"Sal\" differ only by blanks at either end",
+                          "Columns 2 \"STRASSE\" and 4 \"Stra\u00DFe\" differ only by letter case the "
+                          "title rule does not join"}));
 }
 
 void ColumnSourcesTest::showsWhatTellsNearMatchesApart_data()
@@ -91,9 +95,15 @@ void ColumnSourcesTest::showsWhatTellsNearMatchesApart_data()
                                      << "Columns 1 \"\\uFEFFNotes\" and 2 \"Notes\" differ only by a byte-order mark";
     QTest::newRow("no-break space") << QByteArray("Notes\xC2\xA0") << QByteArray("Notes")
                                     << "Columns 1 \"Notes\\u00A0\" and 2 \"Notes\" differ only by blanks at either end";
-    QTest::newRow("encoding") << QByteArray("Stra\xDF" "e") << QByteArray("Stra\xC3\x9F" "e")
-                              << "Columns 1 \"Stra\u00DFe\" and 2 \"Stra\u00DFe\" differ only by their encoding, UTF-8 or "
-                                 "the code page 1252";
+    QTest::newRow("encoding")
+        << QByteArray(
+               "Stra\xDF"
+               "e")
+        << QByteArray(
+               "Stra\xC3\x9F"
+               "e")
+        << "Columns 1 \"Stra\u00DFe\" and 2 \"Stra\u00DFe\" differ only by their encoding, UTF-8 or "
+           "the code page 1252";
     QTest::newRow("code page title") << QByteArray("\x80 ") << QByteArray("\x80")
                                      << "Columns 1 \"\u20AC \" and 2 \"\u20AC\" differ only by blanks at either end";
     QTest::newRow("normalisation") << QByteArray("Caf\xC3\xA9") << QByteArray("Cafe\xCC\x81")

@@ -112,9 +112,8 @@ void CommandLineTest::answersBeforeWindow_data()
     QTest::addColumn<QByteArray>("err");
     QTest::newRow("--help, with no display") << QByteArrayList{"--help"} << 0 << kUsage << QByteArray();
     QTest::newRow("-h among files") << QByteArrayList{"a.txt", "-h", "b.txt"} << 0 << kUsage << QByteArray();
-    QTest::newRow("unknown option")
-        << QByteArrayList{"-platform", "offscreen", "a.txt", "--bogus"} << 2 << QByteArray()
-        << "quorbel: unknown option --bogus\n\n" + kUsage;
+    QTest::newRow("unknown option") << QByteArrayList{"-platform", "offscreen", "a.txt", "--bogus"} << 2 << QByteArray()
+                                    << "quorbel: unknown option --bogus\n\n" + kUsage;
     QTest::newRow("- alone") << QByteArrayList{"-platform", "offscreen", "-"} << 2 << QByteArray()
                              << "quorbel: unknown option -\n\n" + kUsage;
     QTest::newRow("-- is no value for Qt's option")

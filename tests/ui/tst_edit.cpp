@@ -1,8 +1,8 @@
 #include "HeaderMouse.h"
 #include "WindowFixture.h"
 
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -59,19 +59,29 @@ void EditTest::undoesAndRedoesEveryKindOfChange_data()
     QTest::addColumn<QString>("changed");
     QTest::addColumn<QString>("undone");
     const QString loaded = "A,B,C|1:1,2,3|2:4,5,6";
-    QTest::newRow("typing into a cell") << "<Right>xy<Enter>" << "A,B,C|1:1,xy,3|2:4,5,6" << loaded;
+    QTest::newRow("typing into a cell") << "<Right>xy<Enter>"
+                                        << "A,B,C|1:1,xy,3|2:4,5,6" << loaded;
     QTest::newRow("typing into a second cell") << "<Right>xy<Enter><Right>zz<Enter>"
-                                               << "A,B,C|1:1,xy,zz|2:4,5,6" << "A,B,C|1:1,xy,3|2:4,5,6";
-    QTest::newRow("typing into one cell twice") << "<Right>xy<Enter><Left><Right>zz<Enter>" << "A,B,C|1:1,zz,3|2:4,5,6"
+                                               << "A,B,C|1:1,xy,zz|2:4,5,6"
+                                               << "A,B,C|1:1,xy,3|2:4,5,6";
+    QTest::newRow("typing into one cell twice") << "<Right>xy<Enter><Left><Right>zz<Enter>"
+                                                << "A,B,C|1:1,zz,3|2:4,5,6"
                                                 << "A,B,C|1:1,xy,3|2:4,5,6";
-    QTest::newRow("paste") << "<Right><Paste>" << "A,B,C|1:1,p,q|2:4,r,s" << loaded;
-    QTest::newRow("paste over an edit") << "<Right>xy<Enter><Paste>" << "A,B,C|1:1,p,q|2:4,r,s"
+    QTest::newRow("paste") << "<Right><Paste>"
+                           << "A,B,C|1:1,p,q|2:4,r,s" << loaded;
+    QTest::newRow("paste over an edit") << "<Right>xy<Enter><Paste>"
+                                        << "A,B,C|1:1,p,q|2:4,r,s"
                                         << "A,B,C|1:1,xy,3|2:4,5,6";
-    QTest::newRow("delete") << "<Right><Shift+Right><Shift+Down><Delete>" << "A,B,C|1:1,,|2:4,," << loaded;
-    QTest::newRow("row move") << "<DragRow>" << "A,B,C|2:4,5,6|1:1,2,3" << loaded;
-    QTest::newRow("column move") << "<DragColumn>" << "B,C,A|1:2,3,1|2:5,6,4" << loaded;
-    QTest::newRow("columns deleted") << "<Right><Shift+Right><DeleteColumns>" << "A|1:1|2:4" << loaded;
-    QTest::newRow("edited column deleted") << "<Home>xy<Enter><Up><DeleteColumns>" << "B,C|1:2,3|2:5,6"
+    QTest::newRow("delete") << "<Right><Shift+Right><Shift+Down><Delete>"
+                            << "A,B,C|1:1,,|2:4,," << loaded;
+    QTest::newRow("row move") << "<DragRow>"
+                              << "A,B,C|2:4,5,6|1:1,2,3" << loaded;
+    QTest::newRow("column move") << "<DragColumn>"
+                                 << "B,C,A|1:2,3,1|2:5,6,4" << loaded;
+    QTest::newRow("columns deleted") << "<Right><Shift+Right><DeleteColumns>"
+                                     << "A|1:1|2:4" << loaded;
+    QTest::newRow("edited column deleted") << "<Home>xy<Enter><Up><DeleteColumns>"
+                                           << "B,C|1:2,3|2:5,6"
                                            << "A,B,C|1:xy,2,3|2:4,5,6";
 }
 
@@ -119,8 +129,10 @@ void EditTest::undoKeysInAnOpenEditorUndoTheTable_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("undone");
-    QTest::newRow("what was typed in it") << "<F2>xy" << "A,B,C|1:1,2,3|2:4,5,6";
-    QTest::newRow("nothing typed: the step before") << "zz<Enter><F2>" << "A,B,C|1:1,2,3|2:4,5,6";
+    QTest::newRow("what was typed in it") << "<F2>xy"
+                                          << "A,B,C|1:1,2,3|2:4,5,6";
+    QTest::newRow("nothing typed: the step before") << "zz<Enter><F2>"
+                                                    << "A,B,C|1:1,2,3|2:4,5,6";
 }
 
 // The editor's own undo would take back one keystroke at most.
@@ -169,14 +181,20 @@ void EditTest::pastesOnlyWhatFitsAndSaysHowMuchWasLeftOut_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("message");
-    QTest::newRow("fits") << "p\tq" << "A,B,C|1:1,p,q|2:4,5,6" << "";
-    QTest::newRow("too wide") << "p\tq\tr\ts" << "A,B,C|1:1,p,q|2:4,5,6"
+    QTest::newRow("fits") << "p\tq"
+                          << "A,B,C|1:1,p,q|2:4,5,6"
+                          << "";
+    QTest::newRow("too wide") << "p\tq\tr\ts"
+                              << "A,B,C|1:1,p,q|2:4,5,6"
                               << "2 pasted cell(s) did not fit into the table and were left out.";
-    QTest::newRow("too long, CR rows") << "p\rq\rr" << "A,B,C|1:1,p,3|2:4,q,6"
+    QTest::newRow("too long, CR rows") << "p\rq\rr"
+                                       << "A,B,C|1:1,p,3|2:4,q,6"
                                        << "1 pasted cell(s) did not fit into the table and were left out.";
-    QTest::newRow("ragged, LF rows") << "p\nq\tr\ts\n" << "A,B,C|1:1,p,3|2:4,q,r"
+    QTest::newRow("ragged, LF rows") << "p\nq\tr\ts\n"
+                                     << "A,B,C|1:1,p,3|2:4,q,r"
                                      << "1 pasted cell(s) did not fit into the table and were left out.";
-    QTest::newRow("empty cells count") << "\t\r\n\t" << "A,B,C|1:1,,|2:4,,"
+    QTest::newRow("empty cells count") << "\t\r\n\t"
+                                       << "A,B,C|1:1,,|2:4,,"
                                        << "";
 }
 

@@ -1,6 +1,6 @@
-#include "files/Errors.h"
-#include "desktop/FileNameField.h"
 #include "WindowFixture.h"
+#include "desktop/FileNameField.h"
+#include "files/Errors.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -30,8 +30,8 @@ namespace {
 QAbstractItemView* ShownFileList(const QFileDialog& dialog)
 {
     for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
-        if (view->isVisible() && (view->objectName() == QLatin1String("listView") ||
-                                  view->objectName() == QLatin1String("treeView")))
+        if (view->isVisible()
+            && (view->objectName() == QLatin1String("listView") || view->objectName() == QLatin1String("treeView")))
             return view;
     }
     return nullptr;
@@ -48,8 +48,8 @@ int FileRows(const QFileDialog& dialog)
 void ClickFile(const QFileDialog& dialog, const QString& name, Qt::KeyboardModifiers modifiers)
 {
     QAbstractItemView* view = ShownFileList(dialog);
-    const QModelIndexList found = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
-                                                       Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    const QModelIndexList found =
+        view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(name));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(found.front()).center());
 }
@@ -83,18 +83,19 @@ void FileDialogsTest::setsUpFileDialogs()
     Start();
     const auto* open = window_->findChild<QFileDialog*>(QStringLiteral("dlgOpenCasys"));
     QVERIFY(open);
-    QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("Text files (*.txt)"),
-                                                QStringLiteral("Compressed text files (*.gz *.zst *.xz *.bz2)"),
-                                                QStringLiteral("All files (*)")}));
+    QCOMPARE(open->nameFilters(),
+             (QStringList{QStringLiteral("Text files (*.txt)"),
+                          QStringLiteral("Compressed text files (*.gz *.zst *.xz *.bz2)"),
+                          QStringLiteral("All files (*)")}));
     QCOMPARE(open->fileMode(), QFileDialog::ExistingFiles);
     QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
     const auto* save = window_->findChild<QFileDialog*>(QStringLiteral("dlgSaveCasys"));
     QVERIFY(save);
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(save->defaultSuffix().isEmpty());
-    QCOMPARE(save->nameFilters(), (QStringList{QStringLiteral("All files (*)"),
-                                                QStringLiteral("Tab-separated, gzip (*.gz)"),
-                                                QStringLiteral("Tab-separated, zstd (*.zst)")}));
+    QCOMPARE(save->nameFilters(),
+             (QStringList{QStringLiteral("All files (*)"), QStringLiteral("Tab-separated, gzip (*.gz)"),
+                          QStringLiteral("Tab-separated, zstd (*.zst)")}));
     QVERIFY(save->testOption(QFileDialog::DontConfirmOverwrite));
     QVERIFY(open->testOption(QFileDialog::DontUseNativeDialog));
     QVERIFY(save->testOption(QFileDialog::DontUseNativeDialog));
@@ -115,18 +116,17 @@ void FileDialogsTest::loadsEveryNameChosenInOpenDialog_data()
                                         << QStringList{"a", "csv"} << QString();
     QTest::newRow("hidden") << R"(".hidden.txt" "a.txt"<Enter>)" << QStringList{".hidden.txt", "a.txt"}
                             << QStringList{"a", "hidden"} << QString();
-    QTest::newRow("repeated apart") << R"("a.txt" "b.txt" "a.txt"<Enter>)"
-                                    << QStringList{"a.txt", "b.txt", "a.txt"} << QStringList{"a", "b", "a"}
-                                    << QString();
+    QTest::newRow("repeated apart") << R"("a.txt" "b.txt" "a.txt"<Enter>)" << QStringList{"a.txt", "b.txt", "a.txt"}
+                                    << QStringList{"a", "b", "a"} << QString();
     QTest::newRow("repeated at once") << R"("b.txt" "b.txt"<Enter>)" << QStringList{"b.txt", "b.txt"}
                                       << QStringList{"b", "b"} << QString();
     QTest::newRow("full paths") << R"("%1/a.txt" "%1/a.txt" "%1/a.txt"<Enter>)"
                                 << QStringList{"a.txt", "a.txt", "a.txt"} << QStringList{"a", "a", "a"} << QString();
     QTest::newRow("clicked, then typed") << R"(<a.txt><+c.txt> "nothere.txt"<Enter>)"
-                                         << QStringList{"a.txt", "c.txt", "nothere.txt"} << QStringList{}
-                                         << missing;
+                                         << QStringList{"a.txt", "c.txt", "nothere.txt"} << QStringList{} << missing;
     QTest::newRow("empty file") << R"("f1.txt" "empty.txt"<Enter>)" << QStringList{"f1.txt", "empty.txt"}
-                                << QStringList{} << QStringLiteral("File %1/empty.txt: Listenindex \u00FCberschreitet das Maximum (0)");
+                                << QStringList{}
+                                << QStringLiteral("File %1/empty.txt: Listenindex \u00FCberschreitet das Maximum (0)");
     QTest::newRow("quote left open") << R"("a.txt" "c.txt<Enter>)" << QStringList{"a.txt", "c.txt"}
                                      << QStringList{"c", "a"} << QString();
     QTest::newRow("into a folder first") << R"(../sub<Enter>d.txt<Enter>)" << QStringList{"../sub/d.txt"}

@@ -1,7 +1,7 @@
-#include "desktop/DroppedFiles.h"
-#include "messages/ErrorBoxText.h"
-#include "desktop/FileSystemName.h"
 #include "TempFolder.h"
+#include "desktop/DroppedFiles.h"
+#include "desktop/FileSystemName.h"
+#include "messages/ErrorBoxText.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -29,18 +29,17 @@ void FileNamesTest::readsDroppedFiles_data()
 {
     QTest::addColumn<QByteArray>("uriList");
     QTest::addColumn<QByteArrayList>("files");
-    QTest::newRow("byte that is not UTF-8") << QByteArray("file:///tmp/bad%FF.txt\r\n")
-                                            << QByteArrayList{"/tmp/bad\xFF.txt"};
+    QTest::newRow("byte that is not UTF-8")
+        << QByteArray("file:///tmp/bad%FF.txt\r\n") << QByteArrayList{"/tmp/bad\xFF.txt"};
     QTest::newRow("UTF-8, encoded and not")
         << QByteArray("file:///tmp/M%C3%A4rz.txt\r\nfile:///tmp/M\xC3\xA4rz 2.txt\r\n")
         << QByteArrayList{"/tmp/M\xC3\xA4rz.txt", "/tmp/M\xC3\xA4rz 2.txt"};
-    QTest::newRow("encoded blank and percent sign") << QByteArray("file:///tmp/a%20b%2525.txt")
-                                                    << QByteArrayList{"/tmp/a b%25.txt"};
-    QTest::newRow("in the order dragged") << QByteArray("file:///b\r\nfile:///a\r\n")
-                                          << QByteArrayList{"/b", "/a"};
+    QTest::newRow("encoded blank and percent sign")
+        << QByteArray("file:///tmp/a%20b%2525.txt") << QByteArrayList{"/tmp/a b%25.txt"};
+    QTest::newRow("in the order dragged") << QByteArray("file:///b\r\nfile:///a\r\n") << QByteArrayList{"/b", "/a"};
     QTest::newRow("with a host") << QByteArray("file://server/share/a.txt") << QByteArrayList{"//server/share/a.txt"};
-    QTest::newRow("a web page among them") << QByteArray("file:///tmp/a.txt\r\nhttps://example.org/b.txt\r\n")
-                                           << QByteArrayList{};
+    QTest::newRow("a web page among them")
+        << QByteArray("file:///tmp/a.txt\r\nhttps://example.org/b.txt\r\n") << QByteArrayList{};
 }
 
 void FileNamesTest::readsDroppedFiles()
@@ -66,18 +65,17 @@ void FileNamesTest::findsNameBehindDialogText_data()
                                     << QByteArray("bad\xFF.txt");
     QTest::newRow("several such bytes") << QByteArrayList{"b\xFF\xFE\xC3.txt"} << QByteArray("b\xFF\xFE\xC3.txt")
                                         << QByteArray("b\xFF\xFE\xC3.txt");
-    QTest::newRow("folder and file not UTF-8")
-        << QByteArrayList{"dir\xFE/", "dir\xFE/a\xFF.txt"} << QByteArray("dir\xFE/a\xFF.txt")
-        << QByteArray("dir\xFE/a\xFF.txt");
-    QTest::newRow("new file in a folder not UTF-8") << QByteArrayList{"dir\xFE/"} << QByteArray("dir\xFE/new.txt")
-                                                    << QByteArray("dir\xFE/new.txt");
+    QTest::newRow("folder and file not UTF-8") << QByteArrayList{"dir\xFE/", "dir\xFE/a\xFF.txt"}
+                                               << QByteArray("dir\xFE/a\xFF.txt") << QByteArray("dir\xFE/a\xFF.txt");
+    QTest::newRow("new file in a folder not UTF-8")
+        << QByteArrayList{"dir\xFE/"} << QByteArray("dir\xFE/new.txt") << QByteArray("dir\xFE/new.txt");
     QTest::newRow("UTF-8 left as it is") << QByteArrayList{"M\xC3\xA4rz.txt"} << QByteArray("M\xC3\xA4rz.txt")
                                          << QByteArray("M\xC3\xA4rz.txt");
     // Which one the user picked cannot be known, so none is guessed.
-    QTest::newRow("two entries show alike") << QByteArrayList{"x\xFE", "x\xFF"} << QByteArray("x\xFF")
-                                            << QByteArray("x\xEF\xBF\xBD");
-    QTest::newRow("U+FFFD in the name itself") << QByteArrayList{"x\xEF\xBF\xBD", "x\xFF"}
-                                               << QByteArray("x\xEF\xBF\xBD") << QByteArray("x\xEF\xBF\xBD");
+    QTest::newRow("two entries show alike")
+        << QByteArrayList{"x\xFE", "x\xFF"} << QByteArray("x\xFF") << QByteArray("x\xEF\xBF\xBD");
+    QTest::newRow("U+FFFD in the name itself")
+        << QByteArrayList{"x\xEF\xBF\xBD", "x\xFF"} << QByteArray("x\xEF\xBF\xBD") << QByteArray("x\xEF\xBF\xBD");
     QTest::newRow("no such entry") << QByteArrayList{"other\xFF.txt"} << QByteArray("gone\xFF.txt")
                                    << QByteArray("gone\xEF\xBF\xBD.txt");
 }
@@ -107,10 +105,11 @@ void FileNamesTest::escapesBytesInErrorText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("escape sequence") << QByteArray("/t/\x1B[8mhidden\x1B[0m.txt")
                                      << QStringLiteral("/t/\\x1B[8mhidden\\x1B[0m.txt.");
-    QTest::newRow("line ends, tab, delete") << QByteArray("a\rb\nc\td\x7F")
-                                            << QStringLiteral("a\\x0Db\\x0Ac\\x09d\\x7F.");
-    QTest::newRow("C1 control sequence introducer") << QByteArray("a\xC2\x9B" "2J")
-                                                    << QStringLiteral("a\\xC2\\x9B2J.");
+    QTest::newRow("line ends, tab, delete")
+        << QByteArray("a\rb\nc\td\x7F") << QStringLiteral("a\\x0Db\\x0Ac\\x09d\\x7F.");
+    QTest::newRow("C1 control sequence introducer") << QByteArray(
+        "a\xC2\x9B"
+        "2J") << QStringLiteral("a\\xC2\\x9B2J.");
     QTest::newRow("cut sequence before ASCII") << QByteArray("\xC3(") << QStringLiteral("\\xC3(");
     QTest::newRow("cut sequence at the end") << QByteArray("a\xE2\x82") << QStringLiteral("a\\xE2\\x82.");
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QStringLiteral("\\xC0\\xAF.");

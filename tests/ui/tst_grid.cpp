@@ -214,8 +214,7 @@ void GridTest::dragsRowsAnywhereInALargeTable()
     const QPoint start = SectionCentre(*labels, 0);
     const QPoint below(start.x(), port->height() + 200);
     QTest::mousePress(port, Qt::LeftButton, {}, start);
-    QMouseEvent away(QEvent::MouseMove, below, port->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent away(QEvent::MouseMove, below, port->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(port, &away);
     QTRY_VERIFY(grid->verticalScrollBar()->value() > 100);
     QTest::mouseRelease(port, Qt::LeftButton, {}, below);

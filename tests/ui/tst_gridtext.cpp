@@ -1,8 +1,8 @@
+#include "HeaderMouse.h"
+#include "WindowFixture.h"
 #include "cells/ByteText.h"
 #include "grid/GridHeader.h"
-#include "HeaderMouse.h"
 #include "grid/MergedTableModel.h"
-#include "WindowFixture.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -67,9 +67,9 @@ int PixelsNear(const QImage& image, const QRect& part, const QColor& colour)
     for (int y = part.top(); y <= part.bottom(); ++y) {
         for (int x = part.left(); x <= part.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            count += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                         std::abs(pixel.blue() - colour.blue()) <
-                     60;
+            count += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < 60;
         }
     }
     return count;
@@ -92,16 +92,26 @@ void GridTextTest::escapesWhatWouldShowAsNothing_data()
         << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("[\\x81][\\x8D][\\x8F][\\x90][\\x9D]");
     QTest::newRow("among code page text") << QByteArray("5 \x80 \x81!") << QStringLiteral("5 \u20AC [\\x81]!");
     QTest::newRow("controls in Latin-1") << QByteArray("\x01M\xFC\x7F") << QStringLiteral("[\\x01]M\u00FC[\\x7F]");
-    QTest::newRow("soft hyphen in the code page") << QByteArray("a\xAD" "b") << QStringLiteral("a[\\xAD]b");
-    QTest::newRow("control in UTF-8") << QByteArray("a\x1B" "b\xC3\xA4") << QStringLiteral("a[\\x1B]b\u00E4");
+    QTest::newRow("soft hyphen in the code page") << QByteArray(
+        "a\xAD"
+        "b") << QStringLiteral("a[\\xAD]b");
+    QTest::newRow("control in UTF-8") << QByteArray(
+        "a\x1B"
+        "b\xC3\xA4") << QStringLiteral("a[\\x1B]b\u00E4");
     QTest::newRow("UTF-8 control beyond ASCII") << QByteArray("\xC2\x81") << QStringLiteral("[\\xC2\\x81]");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFName") << QStringLiteral("[\\uFEFF]Name");
-    QTest::newRow("zero-width space") << QByteArray("a\xE2\x80\x8B" "b") << QStringLiteral("a[\\u200B]b");
-    QTest::newRow("right-to-left override") << QByteArray("a\xE2\x80\xAE" "bc") << QStringLiteral("a[\\u202E]bc");
+    QTest::newRow("zero-width space") << QByteArray(
+        "a\xE2\x80\x8B"
+        "b") << QStringLiteral("a[\\u200B]b");
+    QTest::newRow("right-to-left override") << QByteArray(
+        "a\xE2\x80\xAE"
+        "bc") << QStringLiteral("a[\\u202E]bc");
     QTest::newRow("beyond 16 bits") << QByteArray("\xF3\xA0\x80\x81") << QStringLiteral("[\\U000E0001]");
-    QTest::newRow("joiner of an emoji kept") << QByteArray("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB")
-                                             << QStringLiteral("\U0001F469\u200D\U0001F4BB");
-    QTest::newRow("no-break space is a blank") << QByteArray("a\xC2\xA0" "b") << QStringLiteral("a\u00A0b");
+    QTest::newRow("joiner of an emoji kept")
+        << QByteArray("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB") << QStringLiteral("\U0001F469\u200D\U0001F4BB");
+    QTest::newRow("no-break space is a blank") << QByteArray(
+        "a\xC2\xA0"
+        "b") << QStringLiteral("a\u00A0b");
     QTest::newRow("a backslash written is no escape") << QByteArray("\\x81") << QStringLiteral("\\x81");
     QTest::newRow("plain") << QByteArray("Temp 12.5") << QStringLiteral("Temp 12.5");
     QTest::newRow("empty") << QByteArray() << QString();
@@ -155,8 +165,12 @@ void GridTextTest::drawsEscapesMuted()
 void GridTextTest::marksTitlesThatNearlyMatch()
 {
     Start();
-    const QString one = WriteFile("one.txt", "Temp\tSal\tStra\xDF" "e\r\n1\t2\t3\r\n");
-    const QString two = WriteFile("two.txt", "Temp \tStra\xC3\x9F" "e\r\n4\t5\r\n");
+    const QString one = WriteFile("one.txt",
+                                  "Temp\tSal\tStra\xDF"
+                                  "e\r\n1\t2\t3\r\n");
+    const QString two = WriteFile("two.txt",
+                                  "Temp \tStra\xC3\x9F"
+                                  "e\r\n4\t5\r\n");
     Load({one});
     Load({two});
     QCOMPARE(Titles(), (QStringList{"Temp", "Sal", "Stra\u00DFe", "Temp ", "Stra\u00DFe"}));
@@ -216,7 +230,10 @@ void GridTextTest::editorGivesCellBackUnchanged_data()
     const QList<std::pair<const char*, QByteArray>> cells{
         {"bytes the code page leaves out", QByteArray("5 \x80 \x81\x8D\x8F\x90\x9D")},
         {"controls in Latin-1", QByteArray("\x01M\xFC\x7F\xAD")},
-        {"UTF-8 with a byte-order mark and controls", QByteArray("\xEF\xBB\xBF" "a\xC2\x81\x1B\xE2\x80\xAE" "b")},
+        {"UTF-8 with a byte-order mark and controls",
+         QByteArray("\xEF\xBB\xBF"
+                    "a\xC2\x81\x1B\xE2\x80\xAE"
+                    "b")},
         {"a backslash written", QByteArray("\\x81")},
     };
     for (const auto& [name, bytes] : cells) {

@@ -1,6 +1,6 @@
-#include "table/LoadMemory.h"
 #include "SlowReads.h"
 #include "WindowFixture.h"
+#include "table/LoadMemory.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -74,10 +74,7 @@ void JobsTest::StartWithRows(int rows)
 }
 
 // Triggers a command and returns while its job still runs.
-void JobsTest::TriggerOnly(const char* action)
-{
-    window_->findChild<QAction*>(QLatin1String(action))->trigger();
-}
+void JobsTest::TriggerOnly(const char* action) { window_->findChild<QAction*>(QLatin1String(action))->trigger(); }
 
 // A load of two files, the one read first in the table, the other still
 // coming in slowly.
@@ -113,8 +110,7 @@ void JobsTest::asksBeforeSavingUnfinishedLoad()
     QCOMPARE(dialogs_->boxes.size(), std::size_t(1));
     const TScriptedDialogs::TBoxSeen& box = dialogs_->boxes.front();
     QCOMPARE(box.title, QStringLiteral("Warnung"));
-    QCOMPARE(box.text,
-             QStringLiteral("The load is not finished: 1 of 2 files are in the table. Save what is there?"));
+    QCOMPARE(box.text, QStringLiteral("The load is not finished: 1 of 2 files are in the table. Save what is there?"));
     QCOMPARE(box.defaultButton, QStringLiteral("&Nein"));
     WaitForJobs();
     QCOMPARE(ReadFile(result), saved ? QByteArray("V\r\nquick\r\n") : QByteArray("<missing>"));

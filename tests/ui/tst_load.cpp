@@ -1,8 +1,8 @@
-#include "files/Errors.h"
 #include "FakeMemory.h"
-#include "files/SystemCalls.h"
 #include "SlowReads.h"
 #include "WindowFixture.h"
+#include "files/Errors.h"
+#include "files/SystemCalls.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -223,10 +223,15 @@ void LoadTest::showsLoadErrorAndKeepsWhatWasAppended_data()
                                 << "File %1: Listenindex \u00FCberschreitet das Maximum (0)";
     QTest::newRow("empty title line") << "untitled.txt" << QByteArray("\r\n1\t2\r\n")
                                       << "File %1: Listenindex \u00FCberschreitet das Maximum (-1)";
-    QTest::newRow("only a byte-order mark") << "mark.txt" << QByteArray("\xEF\xBB\xBF")
-                                            << "File %1: Listenindex \u00FCberschreitet das Maximum (0)";
+    QTest::newRow("only a byte-order mark")
+        << "mark.txt" << QByteArray("\xEF\xBB\xBF") << "File %1: Listenindex \u00FCberschreitet das Maximum (0)";
     QTest::newRow("UTF-16 cut in half a character")
-        << "cut.txt" << QByteArray("\xFF\xFE" "A\0\r\0\n\0" "1", 9)
+        << "cut.txt"
+        << QByteArray(
+               "\xFF\xFE"
+               "A\0\r\0\n\0"
+               "1",
+               9)
         << "File %1: line 2 is not UTF-16, which the byte-order mark at its start promises: the file ends in half a "
            "character (an odd number of bytes)";
 }

@@ -28,15 +28,41 @@ void MenusTest::offersEveryCommandInMenuAndToolbar_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("key");
-    QTest::newRow("load") << "acLoadVeri" << "LoadVeri" << "&File" << "&Load file(s)" << "btLoad"
-                          << "Load file(s) (Ctrl+O)" << "Ctrl+O";
-    QTest::newRow("save") << "acSaveVeri" << "SaveVeri" << "&File" << "&Save result" << "btSave"
-                          << "Save result (Ctrl+S)" << "Ctrl+S";
-    QTest::newRow("clear") << "acClearDataTable" << "ClearVeriData" << "&Data" << "&Clear data table"
-                           << "tbClearTable" << "Clear data table" << "";
-    QTest::newRow("about") << "acAboutScreen" << "About" << "?" << "&About" << "" << "" << "";
-    QTest::newRow("terminate") << "acTerminateProgram" << "Terminate program" << "&Program"
-                               << "&Terminate program" << "" << "" << "Ctrl+Q";
+    QTest::newRow("load") << "acLoadVeri"
+                          << "LoadVeri"
+                          << "&File"
+                          << "&Load file(s)"
+                          << "btLoad"
+                          << "Load file(s) (Ctrl+O)"
+                          << "Ctrl+O";
+    QTest::newRow("save") << "acSaveVeri"
+                          << "SaveVeri"
+                          << "&File"
+                          << "&Save result"
+                          << "btSave"
+                          << "Save result (Ctrl+S)"
+                          << "Ctrl+S";
+    QTest::newRow("clear") << "acClearDataTable"
+                           << "ClearVeriData"
+                           << "&Data"
+                           << "&Clear data table"
+                           << "tbClearTable"
+                           << "Clear data table"
+                           << "";
+    QTest::newRow("about") << "acAboutScreen"
+                           << "About"
+                           << "?"
+                           << "&About"
+                           << ""
+                           << ""
+                           << "";
+    QTest::newRow("terminate") << "acTerminateProgram"
+                               << "Terminate program"
+                               << "&Program"
+                               << "&Terminate program"
+                               << ""
+                               << ""
+                               << "Ctrl+Q";
 }
 
 void MenusTest::offersEveryCommandInMenuAndToolbar()

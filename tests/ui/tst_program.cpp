@@ -1,7 +1,7 @@
-#include "files/Errors.h"
+#include "WindowFixture.h"
 #include "desktop/FileArguments.h"
 #include "desktop/ProgramNotice.h"
-#include "WindowFixture.h"
+#include "files/Errors.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -62,9 +62,9 @@ void ProgramTest::loadsFilesNamedOnCommandLine()
     Start();
     window_->LoadFilesLater({AbsoluteFileName("missing.txt"), AbsoluteFileName("first.txt"), second.toStdString()});
     QTRY_COMPARE(dialogs_->boxes.size(), std::size_t(1));
-    QCOMPARE(dialogs_->boxes.front().text, QStringLiteral("Datei %1 kann nicht ge\u00F6ffnet werden. %2.")
-                                               .arg(folder_->filePath("missing.txt"),
-                                                    QString::fromStdString(quorbel::SystemErrorText(ENOENT))));
+    QCOMPARE(dialogs_->boxes.front().text,
+             QStringLiteral("Datei %1 kann nicht ge\u00F6ffnet werden. %2.")
+                 .arg(folder_->filePath("missing.txt"), QString::fromStdString(quorbel::SystemErrorText(ENOENT))));
     QCOMPARE(FirstColumn(), (QStringList{"second", "first"}));
 }
 

@@ -1,7 +1,7 @@
+#include "WindowFixture.h"
 #include "desktop/ProgramSettings.h"
 #include "desktop/RecentLoads.h"
 #include "desktop/RecentlyUsedList.h"
-#include "WindowFixture.h"
 
 #include <QAction>
 #include <QDomDocument>
@@ -43,17 +43,19 @@ std::vector<TListEntry> ListEntries()
 // Another program's entry, as GTK writes them.
 QByteArray ForeignList(int entries)
 {
-    QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"\n"
-                      "  xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
-                      "  xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    QByteArray list =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"\n"
+        "  xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
+        "  xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     for (int i = 0; i < entries; ++i)
-        list += QStringLiteral("<bookmark href=\"file:///other/%1.odt\" added=\"2020-01-01T00:00:00.000000Z\" "
-                               "modified=\"2020-01-01T00:%2:00.000000Z\" visited=\"2020-01-01T00:00:00.000000Z\">"
-                               "<info><metadata owner=\"http://freedesktop.org\">"
-                               "<mime:mime-type type=\"application/vnd.oasis.opendocument.text\"/>"
-                               "<bookmark:applications><bookmark:application name=\"writer\" exec=\"&apos;writer "
-                               "%u&apos;\" modified=\"2020-01-01T00:00:00.000000Z\" count=\"1\"/>"
-                               "</bookmark:applications></metadata></info></bookmark>\n")
+        list += QStringLiteral(
+                    "<bookmark href=\"file:///other/%1.odt\" added=\"2020-01-01T00:00:00.000000Z\" "
+                    "modified=\"2020-01-01T00:%2:00.000000Z\" visited=\"2020-01-01T00:00:00.000000Z\">"
+                    "<info><metadata owner=\"http://freedesktop.org\">"
+                    "<mime:mime-type type=\"application/vnd.oasis.opendocument.text\"/>"
+                    "<bookmark:applications><bookmark:application name=\"writer\" exec=\"&apos;writer "
+                    "%u&apos;\" modified=\"2020-01-01T00:00:00.000000Z\" count=\"1\"/>"
+                    "</bookmark:applications></metadata></info></bookmark>\n")
                     .arg(i)
                     .arg(i % 60, 2, 10, QLatin1Char('0'))
                     .toUtf8();
@@ -112,8 +114,13 @@ void RecentTest::keepsTenLoadsNewestFirst()
     QSettings settings(folder_->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     for (int i = 0; i < 12; ++i)
         RememberLoad(settings, {"/d/" + std::to_string(i), "/d/\xFF" + std::to_string(i)});
-    RememberLoad(settings, {"/d/5", "/d/\xFF" "5"});
-    std::vector<TLoadedFiles> expected{{"/d/5", "/d/\xFF" "5"}};
+    RememberLoad(settings,
+                 {"/d/5",
+                  "/d/\xFF"
+                  "5"});
+    std::vector<TLoadedFiles> expected{{"/d/5",
+                                        "/d/\xFF"
+                                        "5"}};
     for (int i = 11; expected.size() < 10; --i) {
         if (i != 5)
             expected.push_back({"/d/" + std::to_string(i), "/d/\xFF" + std::to_string(i)});
@@ -148,9 +155,10 @@ void RecentTest::listsLoadedAndSavedFilesForTheDesktop()
     const QStringList program{QCoreApplication::applicationName()};
     // A file that is not there is no file to come back to.
     QVERIFY(!AddToRecentlyUsed("/no/such/file.txt"));
-    QCOMPARE(ListEntries(), (std::vector<TListEntry>{{"file://" + folder + "/M%C3%A4rz%2050%25.txt", program},
-                                                     {"file://" + folder + "/bad%FF.txt", program},
-                                                     {"file://" + folder + "/out.txt", program}}));
+    QCOMPARE(ListEntries(),
+             (std::vector<TListEntry>{{"file://" + folder + "/M%C3%A4rz%2050%25.txt", program},
+                                      {"file://" + folder + "/bad%FF.txt", program},
+                                      {"file://" + folder + "/out.txt", program}}));
     std::remove(bytes.c_str());
 }
 
@@ -174,9 +182,9 @@ void RecentTest::keepsOtherProgramsEntries()
     QVERIFY(list.open(QIODevice::WriteOnly) && list.write(before) == before.size());
     list.close();
     const QString name = WriteFile("mine.txt", "A\r\n");
-    QCOMPARE(AddToRecentlyUsed(QFile::encodeName(name).toStdString(),
-                               QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC)),
-             written);
+    QCOMPARE(
+        AddToRecentlyUsed(QFile::encodeName(name).toStdString(), QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC)),
+        written);
     if (!written) {
         QCOMPARE(ReadFile(RecentlyUsedListPath()), before);
         return;

@@ -5,9 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QToolButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 // Sorting, removing duplicate rows and deleting rows, through the menus'
 // keys, each one step to undo and redo.
@@ -42,13 +42,14 @@ void RowOrderTest::changesTheRowsAsOneStep_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("changed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("Sort ascending") << int(Qt::Key_D) << int(Qt::Key_A)
-                                    << "A,B|2:2,10|4:3,a|1:1,b|3:1,B|6:1,b|5:4," << "";
-    QTest::newRow("Sort descending") << int(Qt::Key_D) << int(Qt::Key_D)
-                                     << "A,B|1:1,b|3:1,B|6:1,b|4:3,a|2:2,10|5:4," << "";
-    QTest::newRow("Remove duplicate rows") << int(Qt::Key_D) << int(Qt::Key_U)
-                                           << "A,B|1:1,b|2:2,10|3:1,B|4:3,a|5:4," << "1 duplicate row(s) removed.";
-    QTest::newRow("Delete rows") << int(Qt::Key_E) << int(Qt::Key_W) << "A,B|1:1,b|4:3,a|5:4,|6:1,b" << "";
+    QTest::newRow("Sort ascending") << int(Qt::Key_D) << int(Qt::Key_A) << "A,B|2:2,10|4:3,a|1:1,b|3:1,B|6:1,b|5:4,"
+                                    << "";
+    QTest::newRow("Sort descending") << int(Qt::Key_D) << int(Qt::Key_D) << "A,B|1:1,b|3:1,B|6:1,b|4:3,a|2:2,10|5:4,"
+                                     << "";
+    QTest::newRow("Remove duplicate rows") << int(Qt::Key_D) << int(Qt::Key_U) << "A,B|1:1,b|2:2,10|3:1,B|4:3,a|5:4,"
+                                           << "1 duplicate row(s) removed.";
+    QTest::newRow("Delete rows") << int(Qt::Key_E) << int(Qt::Key_W) << "A,B|1:1,b|4:3,a|5:4,|6:1,b"
+                                 << "";
 }
 
 // The current cell stands in column B, and the selection reaches rows 2
@@ -84,8 +85,10 @@ void RowOrderTest::stopsOnEscLeavingTheTable_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");
-    QTest::newRow("sort") << "acSortAscending" << "Sorting stopped; the table is unchanged.";
-    QTest::newRow("duplicates") << "acRemoveDuplicates" << "Removing duplicate rows stopped; the table is unchanged.";
+    QTest::newRow("sort") << "acSortAscending"
+                          << "Sorting stopped; the table is unchanged.";
+    QTest::newRow("duplicates") << "acRemoveDuplicates"
+                                << "Removing duplicate rows stopped; the table is unchanged.";
 }
 
 // A million rows outlast the keys' way from the test to the job.

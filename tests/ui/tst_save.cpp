@@ -1,7 +1,7 @@
-#include "files/Errors.h"
 #include "CompressedText.h"
 #include "FailingCalls.h"
 #include "WindowFixture.h"
+#include "files/Errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,10 +58,7 @@ void SaveTest::savesTableUnderChosenName()
     QCOMPARE(ReadFile(result), QByteArray("A\tB\tC\r\n1\t\t3\r\nx\ty\tz\r\n"));
 }
 
-void SaveTest::overwritesOnlyOnYes_data()
-{
-    AddYesNoAnswerRows("overwritten");
-}
+void SaveTest::overwritesOnlyOnYes_data() { AddYesNoAnswerRows("overwritten"); }
 
 void SaveTest::overwritesOnlyOnYes()
 {
@@ -160,9 +157,10 @@ void SaveTest::keepsOldFileWhenSaveFails()
     }
     QCOMPARE(dialogs_->boxes.size(), std::size_t(2));
     QCOMPARE(dialogs_->boxes.back().icon, QMessageBox::Critical);
-    QCOMPARE(dialogs_->boxes.back().text, QStringLiteral("File %1: %2 (%3). It is unchanged.")
-                                              .arg(old, QString::fromStdString(TFailingCalls::Message(errorNumber)),
-                                                   QString::fromStdString(quorbel::SystemErrorText(errorNumber))));
+    QCOMPARE(dialogs_->boxes.back().text,
+             QStringLiteral("File %1: %2 (%3). It is unchanged.")
+                 .arg(old, QString::fromStdString(TFailingCalls::Message(errorNumber)),
+                      QString::fromStdString(quorbel::SystemErrorText(errorNumber))));
     QCOMPARE(ReadFile(old), QByteArray("old contents"));
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"old.txt", "table.txt"}));
 

@@ -69,10 +69,10 @@ int PrintWindows(int argc, char** argv)
 bool CentredOn(const QRect& window, const QPoint& centre, const QRect& screen)
 {
     constexpr int kFrameGuess = 16;
-    const bool across = std::abs(window.center().x() - centre.x()) <= kFrameGuess ||
-                        window.left() == screen.left() || window.right() == screen.right();
-    const bool down = std::abs(window.center().y() - centre.y()) <= kFrameGuess ||
-                      window.top() == screen.top() || window.bottom() == screen.bottom();
+    const bool across = std::abs(window.center().x() - centre.x()) <= kFrameGuess || window.left() == screen.left()
+        || window.right() == screen.right();
+    const bool down = std::abs(window.center().y() - centre.y()) <= kFrameGuess || window.top() == screen.top()
+        || window.bottom() == screen.bottom();
     return across && down;
 }
 
@@ -125,9 +125,13 @@ void ScreenFitTest::windowsOpenOnSmallScreen()
     for (const char* name : {"about", "main", "open", "sources"}) {
         const QRect window = placed[QLatin1String(name)];
         QVERIFY2(!window.isEmpty(), name);
-        QVERIFY2(screen.contains(window), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(name)
-                                                         .arg(window.x()).arg(window.y())
-                                                         .arg(window.width()).arg(window.height())));
+        QVERIFY2(screen.contains(window),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                .arg(name)
+                                .arg(window.x())
+                                .arg(window.y())
+                                .arg(window.width())
+                                .arg(window.height())));
     }
     // The about window keeps its design, shrunk as a whole where it must.
     const QSize design = placed[QStringLiteral("design")].size();

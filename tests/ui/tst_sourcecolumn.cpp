@@ -74,9 +74,12 @@ void SourceColumnTest::refusesATitleTheTableHas_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("the title rule's letter case") << "" << "Column 2 is titled \"SOURCE\", which matches \"Source\"";
-    QTest::newRow("an empty title") << "<Empty>" << "The title of a column cannot be empty";
-    QTest::newRow("cancelled") << "<Esc>" << "";
+    QTest::newRow("the title rule's letter case") << ""
+                                                  << "Column 2 is titled \"SOURCE\", which matches \"Source\"";
+    QTest::newRow("an empty title") << "<Empty>"
+                                    << "The title of a column cannot be empty";
+    QTest::newRow("cancelled") << "<Esc>"
+                               << "";
 }
 
 void SourceColumnTest::refusesATitleTheTableHas()

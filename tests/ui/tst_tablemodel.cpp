@@ -1,5 +1,5 @@
-#include "grid/MergedTableModel.h"
 #include "document/TableDocument.h"
+#include "grid/MergedTableModel.h"
 #include "table/TableLoad.h"
 
 #include <QAbstractItemModelTester>

@@ -1,6 +1,6 @@
 #include "cells/ByteText.h"
-#include "messages/ErrorBoxText.h"
 #include "desktop/TypedFileNames.h"
+#include "messages/ErrorBoxText.h"
 #include "text/Utf8.h"
 
 #include <QTest>
@@ -90,8 +90,8 @@ void TextsTest::givesEveryByteBackAsItShows()
 void TextsTest::escapesEveryByteThatShowsAsNothing()
 {
     const auto escaped = [](int byte) {
-        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
-               byte == 0x9D || byte == 0xAD;
+        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90
+            || byte == 0x9D || byte == 0xAD;
     };
     for (int byte = 0; byte <= 0xFF; ++byte) {
         const QString escape =
@@ -132,15 +132,22 @@ void TextsTest::endsErrorTextAsSentence_data()
 {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("open error") << QByteArray("Datei /t/a.txt kann nicht ge\xC3\xB6""ffnet werden. No such file or directory")
-                                << QStringLiteral("Datei /t/a.txt kann nicht ge\u00F6ffnet werden. No such file or directory.");
-    QTest::newRow("closing bracket") << QByteArray("Listenindex \xC3\xBC""berschreitet das Maximum (0)")
+    QTest::newRow("open error") << QByteArray(
+        "Datei /t/a.txt kann nicht ge\xC3\xB6"
+        "ffnet werden. No such file or directory")
+                                << QStringLiteral(
+                                       "Datei /t/a.txt kann nicht ge\u00F6ffnet werden. No such file or directory.");
+    QTest::newRow("closing bracket") << QByteArray(
+        "Listenindex \xC3\xBC"
+        "berschreitet das Maximum (0)")
                                      << QStringLiteral("Listenindex \u00FCberschreitet das Maximum (0)");
     QTest::newRow("full stop") << QByteArray("Done.") << QStringLiteral("Done.");
     QTest::newRow("dash, below the dot") << QByteArray("a-") << QStringLiteral("a-");
     QTest::newRow("umlaut at the end") << QByteArray("Gr\xC3\xB6\xC3\x9F") << QStringLiteral("Gr\u00F6\u00DF.");
     QTest::newRow("file name in Latin-1")
-        << QByteArray("Datei /t/M\xE4rz.txt kann nicht ge\xC3\xB6""ffnet werden. Permission denied")
+        << QByteArray(
+               "Datei /t/M\xE4rz.txt kann nicht ge\xC3\xB6"
+               "ffnet werden. Permission denied")
         << QStringLiteral("Datei /t/M\\xE4rz.txt kann nicht ge\u00F6ffnet werden. Permission denied.");
     QTest::newRow("empty") << QByteArray() << QString();
 }
@@ -159,8 +166,7 @@ void TextsTest::readsTypedFileNames_data()
     QTest::newRow("one name with blanks") << "my table.txt" << QStringList{"my table.txt"};
     QTest::newRow("blanks around it") << "  a.txt " << QStringList{"a.txt"};
     QTest::newRow("quoted, blanks kept") << R"("a.txt" " b.txt")" << QStringList{"a.txt", " b.txt"};
-    QTest::newRow("text between quoted names") << R"("a.txt" b.txt "c.txt")"
-                                               << QStringList{"a.txt", "b.txt", "c.txt"};
+    QTest::newRow("text between quoted names") << R"("a.txt" b.txt "c.txt")" << QStringList{"a.txt", "b.txt", "c.txt"};
     QTest::newRow("text before and after") << R"(a.txt "b.txt" c.txt)" << QStringList{"a.txt", "b.txt", "c.txt"};
     QTest::newRow("quote left open") << R"("a.txt" "b.t)" << QStringList{"a.txt", "b.t"};
     QTest::newRow("empty quotes") << R"("" "a.txt")" << QStringList{"a.txt"};
@@ -178,11 +184,15 @@ void TextsTest::placesTypedFileNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
-    QTest::newRow("relative") << "a.txt" << "/nowhere/data/a.txt";
-    QTest::newRow("into another folder") << "../b/a.txt" << "/nowhere/data/../b/a.txt";
-    QTest::newRow("absolute") << "/tmp/a.txt" << "/tmp/a.txt";
+    QTest::newRow("relative") << "a.txt"
+                              << "/nowhere/data/a.txt";
+    QTest::newRow("into another folder") << "../b/a.txt"
+                                         << "/nowhere/data/../b/a.txt";
+    QTest::newRow("absolute") << "/tmp/a.txt"
+                              << "/tmp/a.txt";
     QTest::newRow("home folder") << "~/a.txt" << QDir::homePath() + "/a.txt";
-    QTest::newRow("tilde starts a name") << "~a.txt" << "/nowhere/data/~a.txt";
+    QTest::newRow("tilde starts a name") << "~a.txt"
+                                         << "/nowhere/data/~a.txt";
 }
 
 void TextsTest::placesTypedFileNames()

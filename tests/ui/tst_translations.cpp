@@ -92,8 +92,8 @@ void TranslationsTest::lupdateFindsEveryText()
     QList<QWidget*> widgets = window_->findChildren<QWidget*>();
     widgets.removeAll(window_->findChild<QLabel*>(QStringLiteral("lbCurrentSource")));
     for (const QWidget* widget : widgets) {
-        if (widget->isVisible() && !widget->inherits("QTableView") && !widget->inherits("QHeaderView") &&
-            !InFileDialog(widget))
+        if (widget->isVisible() && !widget->inherits("QTableView") && !widget->inherits("QHeaderView")
+            && !InFileDialog(widget))
             shown << TextsOf(*widget);
     }
     // Texts without words, such as "?" and "×", need no translation.

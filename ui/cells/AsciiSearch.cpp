@@ -9,17 +9,11 @@
 
 namespace {
 
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Setting bit 0x20 turns exactly 'A' and 'a' into 'a', and so on; for any
 // other wanted byte the byte must be equal as it is.
-char CaseBit(char wanted)
-{
-    return IsLetter(wanted) ? 0x20 : 0;
-}
+char CaseBit(char wanted) { return IsLetter(wanted) ? 0x20 : 0; }
 
 bool EqualIgnoringCase(const char* at, std::string_view lower)
 {

@@ -12,15 +12,9 @@ bool IsAscii(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameIgnoringCase(char a, char b)
-{
-    return Lower(a) == Lower(b);
-}
+bool SameIgnoringCase(char a, char b) { return Lower(a) == Lower(b); }
 
 }  // namespace
 

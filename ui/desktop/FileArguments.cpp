@@ -6,10 +6,7 @@
 
 namespace {
 
-bool IsOption(std::string_view argument)
-{
-    return argument.starts_with('-');
-}
+bool IsOption(std::string_view argument) { return argument.starts_with('-'); }
 
 }  // namespace
 
@@ -32,9 +29,8 @@ std::span<char* const> TFileArguments::GivenToQt() const
 
 bool TFileArguments::AsksForHelp() const
 {
-    return std::ranges::any_of(GivenToQt(), [](std::string_view argument) {
-        return argument == "-h" || argument == "--help";
-    });
+    return std::ranges::any_of(GivenToQt(),
+                               [](std::string_view argument) { return argument == "-h" || argument == "--help"; });
 }
 
 std::string_view TFileArguments::UnknownOption() const

@@ -20,7 +20,4 @@ void RestoreWindowGeometry(QWidget& window)
     window.restoreGeometry(ProgramSettings()->value(kGeometryKey).toByteArray());
 }
 
-void RememberWindowGeometry(const QWidget& window)
-{
-    ProgramSettings()->setValue(kGeometryKey, window.saveGeometry());
-}
+void RememberWindowGeometry(const QWidget& window) { ProgramSettings()->setValue(kGeometryKey, window.saveGeometry()); }

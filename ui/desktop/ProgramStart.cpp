@@ -25,8 +25,7 @@ int ShowHelp()
 
 int RefuseOption(std::string_view option)
 {
-    std::fprintf(stderr, "quorbel: unknown option %.*s\n\n%s", static_cast<int>(option.size()), option.data(),
-                 kUsage);
+    std::fprintf(stderr, "quorbel: unknown option %.*s\n\n%s", static_cast<int>(option.size()), option.data(), kUsage);
     return 2;
 }
 

@@ -28,8 +28,8 @@ QString Stamp(const QDateTime& time)
 QDomDocument EmptyList()
 {
     QDomDocument list;
-    list.appendChild(list.createProcessingInstruction(QStringLiteral("xml"),
-                                                      QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    list.appendChild(
+        list.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = list.createElement(QStringLiteral("xbel"));
     root.setAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     root.setAttribute(QStringLiteral("xmlns:bookmark"), kBookmarkNamespace);
@@ -46,8 +46,8 @@ std::optional<QDomDocument> ReadList(const QString& path)
     if (!file.exists())
         return EmptyList();
     QDomDocument list;
-    if (!file.open(QIODevice::ReadOnly) || !list.setContent(&file) ||
-        list.documentElement().tagName() != QLatin1String("xbel"))
+    if (!file.open(QIODevice::ReadOnly) || !list.setContent(&file)
+        || list.documentElement().tagName() != QLatin1String("xbel"))
         return std::nullopt;
     return list;
 }
@@ -132,16 +132,16 @@ bool WriteList(const QString& path, const QDomDocument& list)
 
 QString RecentlyUsedListPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/recently-used.xbel");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/recently-used.xbel");
 }
 
 QString RecentlyUsedAddress(const std::string& fileName)
 {
     std::error_code unknown;
     const std::string absolute = std::filesystem::absolute(fileName, unknown).lexically_normal().string();
-    return QStringLiteral("file://") +
-           QString::fromLatin1(QByteArray::fromStdString(absolute).toPercentEncoding("/-._~!$&'()*+,;=:@"));
+    return QStringLiteral("file://")
+        + QString::fromLatin1(QByteArray::fromStdString(absolute).toPercentEncoding("/-._~!$&'()*+,;=:@"));
 }
 
 bool AddToRecentlyUsed(const std::string& fileName, const QDateTime& now)

@@ -30,10 +30,7 @@ void TCellSearch::Start(TCellMatch match, Index c, Index r, bool forward)
     timer_.start();
 }
 
-void TCellSearch::Stop()
-{
-    timer_.stop();
-}
+void TCellSearch::Stop() { timer_.stop(); }
 
 // Cells of row r from column `from` to column `to`, both included, looked at
 // in the direction of the search.

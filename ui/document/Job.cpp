@@ -58,10 +58,7 @@ void TJob::Run(TWork work, std::function<void(std::exception_ptr failure)> done)
     wake_.notify_one();
 }
 
-void TJob::Stop()
-{
-    progress_->Stop();
-}
+void TJob::Stop() { progress_->Stop(); }
 
 void TJob::Serve()
 {

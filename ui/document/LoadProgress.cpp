@@ -29,10 +29,7 @@ QString TimeLeftText(std::uint64_t done, std::uint64_t all, std::int64_t elapsed
 
 }  // namespace
 
-void TLoadProgress::Starting(std::uint64_t bytes)
-{
-    allBytes_ = bytes;
-}
+void TLoadProgress::Starting(std::uint64_t bytes) { allBytes_ = bytes; }
 
 bool TLoadProgress::Reading(std::size_t file, std::size_t files, std::uint64_t done, std::uint64_t total)
 {

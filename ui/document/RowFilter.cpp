@@ -18,9 +18,12 @@ bool Shows(const TRowFilter& filter, quorbel::TRowReader& rows, Index r)
         const std::optional<std::string_view> line = rows.Line(r);
         return (!line || filter.match->MayBeIn(*line)) && filter.match->Matches(rows.Cell(r, filter.column));
     }
-    case TRowFilter::TKind::Empty: return rows.Cell(r, filter.column).empty();
-    case TRowFilter::TKind::NotEmpty: return !rows.Cell(r, filter.column).empty();
-    case TRowFilter::TKind::FromFile: return rows.FileName(r) == filter.fileName;
+    case TRowFilter::TKind::Empty:
+        return rows.Cell(r, filter.column).empty();
+    case TRowFilter::TKind::NotEmpty:
+        return !rows.Cell(r, filter.column).empty();
+    case TRowFilter::TKind::FromFile:
+        return rows.FileName(r) == filter.fileName;
     }
     return false;
 }

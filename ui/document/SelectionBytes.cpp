@@ -1,7 +1,7 @@
 #include "document/SelectionBytes.h"
 
-#include "files/Errors.h"
 #include "document/Job.h"
+#include "files/Errors.h"
 #include "table/RowReader.h"
 #include "table/TableText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "table/MergedTable.h"
 #include "document/TableChanges.h"
+#include "table/MergedTable.h"
 
 #include <QByteArray>
 

@@ -7,25 +7,17 @@
 using Index = quorbel::TMergedTable::Index;
 
 TEditCellCommand::TEditCellCommand(TTableChanges& document, Index c, Index r, std::string text, std::uint64_t editing)
-    : document_(document), c_(c), r_(r), old_(document.Table().WrittenCell(c, r)), new_(std::move(text)), editing_(editing)
+    : document_(document), c_(c), r_(r), old_(document.Table().WrittenCell(c, r)), new_(std::move(text)),
+      editing_(editing)
 {
     setText(QCoreApplication::translate("TTableCommands", "Edit"));
 }
 
-void TEditCellCommand::Write(const std::optional<std::string>& text)
-{
-    document_.WriteCell(c_, r_, text);
-}
+void TEditCellCommand::Write(const std::optional<std::string>& text) { document_.WriteCell(c_, r_, text); }
 
-void TEditCellCommand::redo()
-{
-    Write(new_);
-}
+void TEditCellCommand::redo() { Write(new_); }
 
-void TEditCellCommand::undo()
-{
-    Write(old_);
-}
+void TEditCellCommand::undo() { Write(old_); }
 
 bool TEditCellCommand::mergeWith(const QUndoCommand* other)
 {
@@ -64,25 +56,16 @@ void TPasteCommand::redo()
     document_.SetCells(area_, rows_);
 }
 
-void TPasteCommand::undo()
-{
-    document_.ForgetCells(area_, old_);
-}
+void TPasteCommand::undo() { document_.ForgetCells(area_, old_); }
 
 TDeleteCommand::TDeleteCommand(TTableChanges& document, TCellRectangle area) : document_(document), area_(area)
 {
     setText(QCoreApplication::translate("TTableCommands", "Delete"));
 }
 
-void TDeleteCommand::redo()
-{
-    document_.EmptyCells(area_);
-}
+void TDeleteCommand::redo() { document_.EmptyCells(area_); }
 
-void TDeleteCommand::undo()
-{
-    document_.UndoEmptyCells(area_);
-}
+void TDeleteCommand::undo() { document_.UndoEmptyCells(area_); }
 
 TDeleteColumnsCommand::TDeleteColumnsCommand(TTableChanges& document, Index first, Index last)
     : document_(document), first_(first), last_(last)
@@ -90,15 +73,9 @@ TDeleteColumnsCommand::TDeleteColumnsCommand(TTableChanges& document, Index firs
     setText(QCoreApplication::translate("TTableCommands", "Delete columns"));
 }
 
-void TDeleteColumnsCommand::redo()
-{
-    taken_ = document_.TakeColumnsNow(first_, last_);
-}
+void TDeleteColumnsCommand::redo() { taken_ = document_.TakeColumnsNow(first_, last_); }
 
-void TDeleteColumnsCommand::undo()
-{
-    document_.PutColumnsBackNow(first_, taken_);
-}
+void TDeleteColumnsCommand::undo() { document_.PutColumnsBackNow(first_, taken_); }
 
 TJoinColumnsCommand::TJoinColumnsCommand(TTableChanges& document, Index left, Index right)
     : document_(document), left_(left), right_(right)
@@ -106,15 +83,9 @@ TJoinColumnsCommand::TJoinColumnsCommand(TTableChanges& document, Index left, In
     setText(QCoreApplication::translate("TTableCommands", "Join columns"));
 }
 
-void TJoinColumnsCommand::redo()
-{
-    join_ = document_.JoinColumnsNow(left_, right_);
-}
+void TJoinColumnsCommand::redo() { join_ = document_.JoinColumnsNow(left_, right_); }
 
-void TJoinColumnsCommand::undo()
-{
-    document_.UndoJoinNow(left_, join_);
-}
+void TJoinColumnsCommand::undo() { document_.UndoJoinNow(left_, join_); }
 
 TAddSourceColumnCommand::TAddSourceColumnCommand(TTableChanges& document, std::string title)
     : document_(document), title_(std::move(title))
@@ -122,15 +93,9 @@ TAddSourceColumnCommand::TAddSourceColumnCommand(TTableChanges& document, std::s
     setText(QCoreApplication::translate("TTableCommands", "Add source column"));
 }
 
-void TAddSourceColumnCommand::redo()
-{
-    document_.AddSourceColumnNow(title_);
-}
+void TAddSourceColumnCommand::redo() { document_.AddSourceColumnNow(title_); }
 
-void TAddSourceColumnCommand::undo()
-{
-    document_.RemoveSourceColumnNow();
-}
+void TAddSourceColumnCommand::undo() { document_.RemoveSourceColumnNow(); }
 
 TMoveCommand::TMoveCommand(TTableChanges& document, Index from, Index to, const QString& text)
     : document_(document), from_(from), to_(to)
@@ -143,20 +108,14 @@ TMoveRowCommand::TMoveRowCommand(TTableChanges& document, Index from, Index to)
 {
 }
 
-void TMoveRowCommand::Move(Index from, Index to)
-{
-    document_.MoveRowNow(from, to);
-}
+void TMoveRowCommand::Move(Index from, Index to) { document_.MoveRowNow(from, to); }
 
 TMoveColumnCommand::TMoveColumnCommand(TTableChanges& document, Index from, Index to)
     : TMoveCommand(document, from, to, QCoreApplication::translate("TTableCommands", "Move column"))
 {
 }
 
-void TMoveColumnCommand::Move(Index from, Index to)
-{
-    document_.MoveColumnNow(from, to);
-}
+void TMoveColumnCommand::Move(Index from, Index to) { document_.MoveColumnNow(from, to); }
 
 TRowOrderCommand::TRowOrderCommand(TTableChanges& document, quorbel::TRowOrder order, const QString& text)
     : document_(document), order_(std::move(order))
@@ -164,12 +123,6 @@ TRowOrderCommand::TRowOrderCommand(TTableChanges& document, quorbel::TRowOrder o
     setText(text);
 }
 
-void TRowOrderCommand::redo()
-{
-    document_.SwapRowOrder(order_);
-}
+void TRowOrderCommand::redo() { document_.SwapRowOrder(order_); }
 
-void TRowOrderCommand::undo()
-{
-    document_.SwapRowOrder(order_);
-}
+void TRowOrderCommand::undo() { document_.SwapRowOrder(order_); }

@@ -93,8 +93,7 @@ private:
 // and title; undone by giving them back.
 class TJoinColumnsCommand : public QUndoCommand {
 public:
-    TJoinColumnsCommand(TTableChanges& document, quorbel::TMergedTable::Index left,
-                        quorbel::TMergedTable::Index right);
+    TJoinColumnsCommand(TTableChanges& document, quorbel::TMergedTable::Index left, quorbel::TMergedTable::Index right);
     void redo() override;
     void undo() override;
 

@@ -1,18 +1,18 @@
 #include "document/TableDocument.h"
 
 #include "cells/ByteText.h"
+#include "document/SelectionBytes.h"
 #include "document/TableCommands.h"
 #include "files/Errors.h"
 #include "messages/FailureText.h"
-#include "table/LoadMemory.h"
-#include "table/TableLoad.h"
-#include "table/ResultWriter.h"
-#include "table/RowReader.h"
-#include "text/Utf8.h"
-#include "document/SelectionBytes.h"
+#include "stream/SourceColumn.h"
 #include "table/CellOrder.h"
 #include "table/DuplicateRows.h"
-#include "stream/SourceColumn.h"
+#include "table/LoadMemory.h"
+#include "table/ResultWriter.h"
+#include "table/RowReader.h"
+#include "table/TableLoad.h"
+#include "text/Utf8.h"
 #include "titles/TitleKey.h"
 
 #include <algorithm>
@@ -132,15 +132,9 @@ void TTableDocument::Delete(TRectangle area)
     undo_.push(new TDeleteCommand(*this, area));
 }
 
-void TTableDocument::MoveRow(Index from, Index to)
-{
-    undo_.push(new TMoveRowCommand(*this, from, to));
-}
+void TTableDocument::MoveRow(Index from, Index to) { undo_.push(new TMoveRowCommand(*this, from, to)); }
 
-void TTableDocument::MoveColumn(Index from, Index to)
-{
-    undo_.push(new TMoveColumnCommand(*this, from, to));
-}
+void TTableDocument::MoveColumn(Index from, Index to) { undo_.push(new TMoveColumnCommand(*this, from, to)); }
 
 void TTableDocument::DeleteRows(Index top, Index bottom)
 {
@@ -334,15 +328,9 @@ void TTableDocument::StopLoads()
         load->progress.Stop();
 }
 
-std::size_t TTableDocument::FilesAppended() const
-{
-    return loads_.empty() ? 0 : loads_.front()->appended;
-}
+std::size_t TTableDocument::FilesAppended() const { return loads_.empty() ? 0 : loads_.front()->appended; }
 
-std::size_t TTableDocument::FilesNamed() const
-{
-    return loads_.empty() ? 0 : loads_.front()->fileNames.size();
-}
+std::size_t TTableDocument::FilesNamed() const { return loads_.empty() ? 0 : loads_.front()->fileNames.size(); }
 
 QString TTableDocument::LoadText() const
 {
@@ -433,11 +421,16 @@ void TTableDocument::HoldAppends(bool hold)
 QString TTableDocument::WorkName() const
 {
     switch (work_) {
-    case TWorkKind::Saving: return tr("Saving");
-    case TWorkKind::Copying: return tr("Copying");
-    case TWorkKind::Sorting: return tr("Sorting");
-    case TWorkKind::RemovingDuplicates: return tr("Removing duplicate rows");
-    case TWorkKind::Filtering: return tr("Filtering");
+    case TWorkKind::Saving:
+        return tr("Saving");
+    case TWorkKind::Copying:
+        return tr("Copying");
+    case TWorkKind::Sorting:
+        return tr("Sorting");
+    case TWorkKind::RemovingDuplicates:
+        return tr("Removing duplicate rows");
+    case TWorkKind::Filtering:
+        return tr("Filtering");
     }
     return {};
 }
@@ -468,55 +461,60 @@ void TTableDocument::Start(TWorkKind kind, TJob::TWork work, std::function<void(
 
 void TTableDocument::Save(std::string fileName)
 {
-    Start(TWorkKind::Saving,
-          [this, fileName](TJobProgress& progress) {
-              quorbel::WriteResult(table_, fileName, [&progress](std::uint64_t done, std::uint64_t total) {
-                  progress.Set(done, total);
-                  return !progress.Stopped();
-              });
-          },
-          [this, fileName] {
-              fileName_ = fileName;
-              undo_.setClean();
-              emit saved();
-          });
+    Start(
+        TWorkKind::Saving,
+        [this, fileName](TJobProgress& progress) {
+            quorbel::WriteResult(table_, fileName, [&progress](std::uint64_t done, std::uint64_t total) {
+                progress.Set(done, total);
+                return !progress.Stopped();
+            });
+        },
+        [this, fileName] {
+            fileName_ = fileName;
+            undo_.setClean();
+            emit saved();
+        });
 }
 
 void TTableDocument::Copy(TRectangle area, std::uint64_t expectedBytes)
 {
     auto text = std::make_shared<QByteArray>();
-    Start(TWorkKind::Copying,
-          [this, area, expectedBytes, text](TJobProgress& progress) {
-              *text = SelectionBytes(table_, area, expectedBytes, &progress);
-          },
-          [this, text] { emit copied(*text); });
+    Start(
+        TWorkKind::Copying,
+        [this, area, expectedBytes, text](TJobProgress& progress) {
+            *text = SelectionBytes(table_, area, expectedBytes, &progress);
+        },
+        [this, text] { emit copied(*text); });
 }
 
 void TTableDocument::Sort(Index c, bool descending)
 {
-    Reorder(TWorkKind::Sorting,
-            [this, c, descending](const quorbel::TWorkProgress& progress) {
-                return Picked(quorbel::SortedRows(table_, c, descending, quorbel::TextCollationKey, progress));
-            },
-            descending ? tr("Sort descending") : tr("Sort ascending"));
+    Reorder(
+        TWorkKind::Sorting,
+        [this, c, descending](const quorbel::TWorkProgress& progress) {
+            return Picked(quorbel::SortedRows(table_, c, descending, quorbel::TextCollationKey, progress));
+        },
+        descending ? tr("Sort descending") : tr("Sort ascending"));
 }
 
 void TTableDocument::RemoveDuplicates()
 {
-    Reorder(TWorkKind::RemovingDuplicates,
-            [this](const quorbel::TWorkProgress& progress) {
-                return Picked(quorbel::RowsWithoutDuplicates(table_, progress));
-            },
-            tr("Remove duplicate rows"), [this](std::uint64_t gone) { emit duplicatesRemoved(gone); });
+    Reorder(
+        TWorkKind::RemovingDuplicates,
+        [this](const quorbel::TWorkProgress& progress) {
+            return Picked(quorbel::RowsWithoutDuplicates(table_, progress));
+        },
+        tr("Remove duplicate rows"), [this](std::uint64_t gone) { emit duplicatesRemoved(gone); });
 }
 
 void TTableDocument::Filter(TRowFilter filter)
 {
-    Reorder(TWorkKind::Filtering,
-            [this, filter = std::move(filter)](const quorbel::TWorkProgress& progress) {
-                return table_.RowOrder().ShowingOnly(RowsShown(table_, filter, progress));
-            },
-            tr("Filter"));
+    Reorder(
+        TWorkKind::Filtering,
+        [this, filter = std::move(filter)](const quorbel::TWorkProgress& progress) {
+            return table_.RowOrder().ShowingOnly(RowsShown(table_, filter, progress));
+        },
+        tr("Filter"));
 }
 
 void TTableDocument::ShowAll()
@@ -539,18 +537,19 @@ void TTableDocument::Reorder(TWorkKind kind, TOrderWork order, const QString& te
                              std::function<void(std::uint64_t rowsGone)> done)
 {
     auto next = std::make_shared<std::optional<quorbel::TRowOrder>>();
-    Start(kind,
-          [next, order = std::move(order)](TJobProgress& progress) {
-              *next = order([&progress](std::uint64_t done, std::uint64_t total) {
-                  progress.Set(done, total);
-                  return !progress.Stopped();
-              });
-          },
-          [this, next, text, done = std::move(done)] {
-              const auto before = static_cast<std::uint64_t>(table_.RowCount());
-              if (*next)
-                  undo_.push(new TRowOrderCommand(*this, std::move(**next), text));
-              if (done)
-                  done(before - static_cast<std::uint64_t>(table_.RowCount()));
-          });
+    Start(
+        kind,
+        [next, order = std::move(order)](TJobProgress& progress) {
+            *next = order([&progress](std::uint64_t done, std::uint64_t total) {
+                progress.Set(done, total);
+                return !progress.Stopped();
+            });
+        },
+        [this, next, text, done = std::move(done)] {
+            const auto before = static_cast<std::uint64_t>(table_.RowCount());
+            if (*next)
+                undo_.push(new TRowOrderCommand(*this, std::move(**next), text));
+            if (done)
+                done(before - static_cast<std::uint64_t>(table_.RowCount()));
+        });
 }

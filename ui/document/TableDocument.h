@@ -1,14 +1,14 @@
 #pragma once
 
-#include "table/FileBlock.h"
 #include "document/Job.h"
 #include "document/LoadProgress.h"
-#include "table/MergedTable.h"
-#include "document/TableChanges.h"
-#include "text/TextFile.h"
 #include "document/RowFilter.h"
-#include "table/RowSort.h"
+#include "document/TableChanges.h"
 #include "document/TableCommands.h"
+#include "table/FileBlock.h"
+#include "table/MergedTable.h"
+#include "table/RowSort.h"
+#include "text/TextFile.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -55,8 +55,8 @@ void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     // Every escape starts with a backslash: a cell without one, as most are,
     // is not read a second time.
     const TTextRanges escapes = text.contains(QLatin1Char('\\'))
-                                    ? index.data(TMergedTableModel::EscapesRole).value<TTextRanges>()
-                                    : TTextRanges();
+        ? index.data(TMergedTableModel::EscapesRole).value<TTextRanges>()
+        : TTextRanges();
     DrawCellText(*painter, cell.rect, text, colour, escapes, MutedColour(colour, background));
 }
 
@@ -67,8 +67,8 @@ bool TCellDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
             event->ignore();
             return true;
         }
@@ -76,7 +76,4 @@ bool TCellDelegate::eventFilter(QObject* object, QEvent* event)
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
-void TCellDelegate::CommitEditor()
-{
-    emit commitData(qobject_cast<QWidget*>(sender()));
-}
+void TCellDelegate::CommitEditor() { emit commitData(qobject_cast<QWidget*>(sender())); }

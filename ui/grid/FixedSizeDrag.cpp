@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-TFixedSizeDrag::TFixedSizeDrag(QHeaderView& titles, QHeaderView& labels, QWidget& corner,
-                               std::function<void()> resized)
+TFixedSizeDrag::TFixedSizeDrag(QHeaderView& titles, QHeaderView& labels, QWidget& corner, std::function<void()> resized)
     : QObject(&corner), titles_(titles), labels_(labels), corner_(corner), resized_(std::move(resized))
 {
     // The cursor shows the grab zone before any button is down.

@@ -69,14 +69,12 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     const QColor colour = section.palette.color(group, QPalette::ButtonText);
     // Both looked up in what the model worked out before, when the titles
     // changed; escapes only where the text has a backslash.
-    const QRect textArea =
-        model()->headerData(logicalIndex, orientation(), TMergedTableModel::NearMatchRole).toBool()
-            ? DrawNearMatchMark(*painter, rect, section.palette.color(group, QPalette::Highlight))
-            : rect;
-    const TTextRanges escapes =
-        text.contains(QLatin1Char('\\'))
-            ? model()->headerData(logicalIndex, orientation(), TMergedTableModel::EscapesRole).value<TTextRanges>()
-            : TTextRanges();
+    const QRect textArea = model()->headerData(logicalIndex, orientation(), TMergedTableModel::NearMatchRole).toBool()
+        ? DrawNearMatchMark(*painter, rect, section.palette.color(group, QPalette::Highlight))
+        : rect;
+    const TTextRanges escapes = text.contains(QLatin1Char('\\'))
+        ? model()->headerData(logicalIndex, orientation(), TMergedTableModel::EscapesRole).value<TTextRanges>()
+        : TTextRanges();
     DrawCellText(*painter, textArea, text, colour, escapes,
                  MutedColour(colour, section.palette.color(group, QPalette::Button)));
 }

@@ -1,10 +1,10 @@
 #include "grid/MergedTableModel.h"
 
 #include "cells/ByteText.h"
-#include "messages/NearMatchWarnings.h"
-#include "titles/NearMatches.h"
-#include "text/Utf8.h"
 #include "document/TableDocument.h"
+#include "messages/NearMatchWarnings.h"
+#include "text/Utf8.h"
+#include "titles/NearMatches.h"
 
 #include <QLocale>
 
@@ -77,8 +77,8 @@ void TMergedTableModel::TableReshaped()
 {
     const std::int64_t tableRows = shown_.tableRows;
     TShape now = TableShape();
-    if (now.fixedRows != shown_.fixedRows || now.fixedCols != shown_.fixedCols || now.tableRows < shown_.tableRows ||
-        now.columns < shown_.columns) {
+    if (now.fixedRows != shown_.fixedRows || now.fixedCols != shown_.fixedCols || now.tableRows < shown_.tableRows
+        || now.columns < shown_.columns) {
         beginResetModel();
         first_ = 0;
         shown_ = TableShape();
@@ -139,25 +139,16 @@ void TMergedTableModel::WindowChanged(std::int64_t from, std::int64_t to)
     emit headerDataChanged(Qt::Vertical, top, bottom);
 }
 
-int TMergedTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : shown_.rows;
-}
+int TMergedTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_.rows; }
 
-int TMergedTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : shown_.columns;
-}
+int TMergedTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_.columns; }
 
 std::string TMergedTableModel::CellBytes(std::int64_t row, int column) const
 {
     return table_.Cell(column + shown_.fixedCols, row + shown_.fixedRows);
 }
 
-QString TMergedTableModel::CellText(std::int64_t row, int column) const
-{
-    return TextOfBytes(CellBytes(row, column));
-}
+QString TMergedTableModel::CellText(std::int64_t row, int column) const { return TextOfBytes(CellBytes(row, column)); }
 
 TShownText TMergedTableModel::CellShown(quorbel::TMergedTable::Index c, quorbel::TMergedTable::Index r) const
 {
@@ -186,10 +177,7 @@ QVariant TMergedTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void TMergedTableModel::BeginCellEdit()
-{
-    document_.BeginCellEdit();
-}
+void TMergedTableModel::BeginCellEdit() { document_.BeginCellEdit(); }
 
 bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
@@ -203,10 +191,10 @@ bool TMergedTableModel::setData(const QModelIndex& index, const QVariant& value,
 QString TMergedTableModel::RowSourceText(std::int64_t row) const
 {
     const auto source = table_.RowSource(row + shown_.fixedRows);
-    return source ? tr("%1, line %2")
-                        .arg(LegibleText(source->fileName),
-                             QLocale(QLocale::English).toString(qulonglong{source->line}))
-                  : QString();
+    return source
+        ? tr("%1, line %2")
+              .arg(LegibleText(source->fileName), QLocale(QLocale::English).toString(qulonglong{source->line}))
+        : QString();
 }
 
 // Asked for only when the mouse rests on a heading: nothing is kept per row
@@ -290,8 +278,8 @@ Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const
 
 bool TMergedTableModel::MoveTableRow(std::int64_t from, std::int64_t to)
 {
-    if (document_.ChangeRefused() || from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows ||
-        from == to)
+    if (document_.ChangeRefused() || from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows
+        || from == to)
         return false;
     document_.MoveRow(from + shown_.fixedRows, to + shown_.fixedRows);
     return true;
@@ -300,8 +288,8 @@ bool TMergedTableModel::MoveTableRow(std::int64_t from, std::int64_t to)
 bool TMergedTableModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
                                  const QModelIndex& destinationParent, int destinationChild)
 {
-    if (count != 1 || sourceParent.isValid() || destinationParent.isValid() || sourceRow < 0 ||
-        sourceRow >= shown_.rows || destinationChild < 0 || destinationChild > shown_.rows)
+    if (count != 1 || sourceParent.isValid() || destinationParent.isValid() || sourceRow < 0 || sourceRow >= shown_.rows
+        || destinationChild < 0 || destinationChild > shown_.rows)
         return false;
     return MoveTableRow(first_ + sourceRow, first_ + FinalPlace(sourceRow, destinationChild));
 }
@@ -309,9 +297,10 @@ bool TMergedTableModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
 bool TMergedTableModel::moveColumns(const QModelIndex& sourceParent, int sourceColumn, int count,
                                     const QModelIndex& destinationParent, int destinationChild)
 {
-    if (document_.ChangeRefused() || count != 1 || sourceParent.isValid() || destinationParent.isValid() ||
-        sourceColumn < 0 || sourceColumn >= shown_.columns || destinationChild < 0 || destinationChild > shown_.columns ||
-        destinationChild == sourceColumn || destinationChild == sourceColumn + 1)
+    if (document_.ChangeRefused() || count != 1 || sourceParent.isValid() || destinationParent.isValid()
+        || sourceColumn < 0 || sourceColumn >= shown_.columns || destinationChild < 0
+        || destinationChild > shown_.columns || destinationChild == sourceColumn
+        || destinationChild == sourceColumn + 1)
         return false;
     document_.MoveColumn(sourceColumn + shown_.fixedCols,
                          FinalPlace(sourceColumn, destinationChild) + shown_.fixedCols);

@@ -97,8 +97,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count, const QModelIndex& destinationParent,
                   int destinationChild) override;
-    bool moveColumns(const QModelIndex& sourceParent, int sourceColumn, int count,
-                     const QModelIndex& destinationParent, int destinationChild) override;
+    bool moveColumns(const QModelIndex& sourceParent, int sourceColumn, int count, const QModelIndex& destinationParent,
+                     int destinationChild) override;
 
 signals:
     // The table has more or fewer rows than before, in the window or not.

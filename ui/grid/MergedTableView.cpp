@@ -10,8 +10,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -35,9 +35,9 @@ bool StartsEditing(const QKeyEvent& key)
 
 bool IsMouseEvent(const QEvent* event)
 {
-    return event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
-                     event->type() == QEvent::MouseButtonRelease ||
-                     event->type() == QEvent::MouseButtonDblClick);
+    return event
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+            || event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick);
 }
 
 // Where a row or column at `place` ends up when the one at `from` moves to `to`.
@@ -301,17 +301,28 @@ std::optional<QAbstractItemView::CursorAction> TMergedTableView::CursorActionOf(
     if (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
     switch (key.key()) {
-    case Qt::Key_Up: return MoveUp;
-    case Qt::Key_Down: return MoveDown;
-    case Qt::Key_Left: return MoveLeft;
-    case Qt::Key_Right: return MoveRight;
-    case Qt::Key_PageUp: return MovePageUp;
-    case Qt::Key_PageDown: return MovePageDown;
-    case Qt::Key_Home: return MoveHome;
-    case Qt::Key_End: return MoveEnd;
-    case Qt::Key_Tab: return MoveNext;
-    case Qt::Key_Backtab: return MovePrevious;
-    default: return std::nullopt;
+    case Qt::Key_Up:
+        return MoveUp;
+    case Qt::Key_Down:
+        return MoveDown;
+    case Qt::Key_Left:
+        return MoveLeft;
+    case Qt::Key_Right:
+        return MoveRight;
+    case Qt::Key_PageUp:
+        return MovePageUp;
+    case Qt::Key_PageDown:
+        return MovePageDown;
+    case Qt::Key_Home:
+        return MoveHome;
+    case Qt::Key_End:
+        return MoveEnd;
+    case Qt::Key_Tab:
+        return MoveNext;
+    case Qt::Key_Backtab:
+        return MovePrevious;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -332,12 +343,24 @@ TMergedTableView::TCell TMergedTableView::Target(CursorAction action, Qt::Keyboa
     const bool wholeTable = modifiers & Qt::ControlModifier;
     TCell cell = current_;
     switch (action) {
-    case MoveUp: --cell.row; break;
-    case MoveDown: ++cell.row; break;
-    case MovePageUp: cell.row -= page; break;
-    case MovePageDown: cell.row += page; break;
-    case MoveLeft: --cell.column; break;
-    case MoveRight: ++cell.column; break;
+    case MoveUp:
+        --cell.row;
+        break;
+    case MoveDown:
+        ++cell.row;
+        break;
+    case MovePageUp:
+        cell.row -= page;
+        break;
+    case MovePageDown:
+        cell.row += page;
+        break;
+    case MoveLeft:
+        --cell.column;
+        break;
+    case MoveRight:
+        ++cell.column;
+        break;
     case MoveHome:
         cell.column = 0;
         cell.row = wholeTable ? 0 : cell.row;
@@ -387,7 +410,8 @@ void TMergedTableView::ShowCurrent()
     selection->setCurrentIndex(IndexOf(current_), QItemSelectionModel::NoUpdate);
     const std::int64_t first = model_.FirstRow();
     const std::int64_t top = std::max(std::min(anchor_.row, extent_.row), first);
-    const std::int64_t bottom = std::min<std::int64_t>(std::max(anchor_.row, extent_.row), first + model_.rowCount() - 1);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::max(anchor_.row, extent_.row), first + model_.rowCount() - 1);
     const int left = std::min(anchor_.column, extent_.column);
     const int right = std::max(anchor_.column, extent_.column);
     if (top > bottom || right >= model_.columnCount())
@@ -492,8 +516,8 @@ bool TMergedTableView::edit(const QModelIndex& index, EditTrigger trigger, QEven
     const qulonglong size =
         startsEditing && state() != EditingState ? index.data(TMergedTableModel::SizeRole).toULongLong() : 0;
     if (size > TCellDelegate::kEditableBytes) {
-        emit EditRefused(tr("This cell holds %1 bytes, too many to edit here.")
-                             .arg(QLocale(QLocale::English).toString(size)));
+        emit EditRefused(
+            tr("This cell holds %1 bytes, too many to edit here.").arg(QLocale(QLocale::English).toString(size)));
         return false;
     }
     // Before the editor opens, as the key that opens it is its first edit.
@@ -519,14 +543,10 @@ QItemSelectionModel::SelectionFlags TMergedTableView::selectionCommand(const QMo
                                                      : QItemSelectionModel::NoUpdate;
 }
 
-TGridCoordinates TMergedTableView::Coordinates() const
-{
-    return model_.Coordinates();
-}
+TGridCoordinates TMergedTableView::Coordinates() const { return model_.Coordinates(); }
 
 std::pair<TMergedTableView::TCell, TMergedTableView::TCell> TMergedTableView::SelectedRange() const
 {
     return {{std::min(anchor_.row, extent_.row), std::min(anchor_.column, extent_.column)},
             {std::max(anchor_.row, extent_.row), std::max(anchor_.column, extent_.column)}};
 }
-

@@ -14,8 +14,7 @@ class TColumnSourcesModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    TColumnSourcesModel(std::vector<std::string> fileNames, quorbel::TColumnSources sources,
-                        QObject* parent = nullptr);
+    TColumnSourcesModel(std::vector<std::string> fileNames, quorbel::TColumnSources sources, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

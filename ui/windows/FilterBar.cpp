@@ -49,17 +49,8 @@ void TFilterBar::KindChosen()
     cbFile_->setEnabled(kind == TRowFilter::TKind::FromFile);
 }
 
-TRowFilter::TKind TFilterBar::Kind() const
-{
-    return static_cast<TRowFilter::TKind>(cbKind_->currentIndex());
-}
+TRowFilter::TKind TFilterBar::Kind() const { return static_cast<TRowFilter::TKind>(cbKind_->currentIndex()); }
 
-int TFilterBar::Column() const
-{
-    return cbColumn_->currentIndex();
-}
+int TFilterBar::Column() const { return cbColumn_->currentIndex(); }
 
-int TFilterBar::File() const
-{
-    return cbFile_->currentIndex();
-}
+int TFilterBar::File() const { return cbFile_->currentIndex(); }

@@ -72,17 +72,8 @@ void TTableBar::Open()
     edText_->selectAll();
 }
 
-QString TTableBar::Wanted() const
-{
-    return edText_->text();
-}
+QString TTableBar::Wanted() const { return edText_->text(); }
 
-bool TTableBar::MatchCase() const
-{
-    return cbMatchCase_->isChecked();
-}
+bool TTableBar::MatchCase() const { return cbMatchCase_->isChecked(); }
 
-bool TTableBar::WholeCell() const
-{
-    return cbWholeCell_->isChecked();
-}
+bool TTableBar::WholeCell() const { return cbWholeCell_->isChecked(); }

@@ -1,48 +1,48 @@
 #include "windows/uQuorbelMainForm.h"
 
 #include "cells/ByteText.h"
-#include "document/CellSearch.h"
-#include "windows/ColumnSourcesWindow.h"
+#include "cells/PastedCells.h"
 #include "desktop/DesignFont.h"
 #include "desktop/DroppedFiles.h"
-#include "messages/ErrorBoxText.h"
-#include "messages/FailureText.h"
 #include "desktop/FileNameField.h"
 #include "desktop/FileSystemName.h"
-#include "windows/FindBar.h"
-#include "table/LoadMemory.h"
-#include "document/LoadProgress.h"
-#include "grid/MergedTableModel.h"
-#include "grid/MergedTableView.h"
 #include "desktop/OpenFilesDialog.h"
-#include "cells/PastedCells.h"
 #include "desktop/ProgramNotice.h"
 #include "desktop/ProgramSettings.h"
 #include "desktop/RecentLoads.h"
 #include "desktop/RecentlyUsedList.h"
 #include "desktop/Resources.h"
-#include "files/SaveTarget.h"
-#include "document/SelectionBytes.h"
 #include "desktop/UserDialogs.h"
 #include "desktop/WindowPlacement.h"
-#include "windows/ufrmQuorbelAbout.h"
+#include "document/CellSearch.h"
+#include "document/LoadProgress.h"
+#include "document/SelectionBytes.h"
+#include "files/SaveTarget.h"
+#include "grid/MergedTableModel.h"
+#include "grid/MergedTableView.h"
+#include "messages/ErrorBoxText.h"
+#include "messages/FailureText.h"
+#include "table/LoadMemory.h"
+#include "windows/ColumnSourcesWindow.h"
 #include "windows/FilterBar.h"
+#include "windows/FindBar.h"
+#include "windows/ufrmQuorbelAbout.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLocale>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -72,10 +72,7 @@ constexpr int kProgressMilliseconds = 100;
 constexpr std::uint64_t kCopyAtOnceBytes = 4 << 20;
 constexpr std::int64_t kCopyAtOnceCells = 100'000;
 
-QString NumberText(std::uint64_t number)
-{
-    return QLocale(QLocale::English).toString(static_cast<qulonglong>(number));
-}
+QString NumberText(std::uint64_t number) { return QLocale(QLocale::English).toString(static_cast<qulonglong>(number)); }
 
 QString MegabyteText(std::uint64_t bytes)
 {
@@ -160,8 +157,8 @@ void TfrmQuorbelMainForm::FormCreate()
 {
     // The mark of unsaved edits goes first, where it stays in sight however
     // narrow the title bar.
-    setWindowTitle(QStringLiteral("[*]") + kProgramName + QStringLiteral("  ") + kProgramVersion +
-                   QStringLiteral("  ") + kAuthorNotice);
+    setWindowTitle(QStringLiteral("[*]") + kProgramName + QStringLiteral("  ") + kProgramVersion + QStringLiteral("  ")
+                   + kAuthorNotice);
     DeleteDataTable();
     acAboutScreen->trigger();
 }
@@ -174,8 +171,8 @@ void TfrmQuorbelMainForm::CreateActions()
                               &TfrmQuorbelMainForm::acLoadVeriExecute, QKeySequence(Qt::CTRL | Qt::Key_O));
     acSaveVeri = CreateAction(*list, "acSaveVeri", tr("SaveVeri"), QStringLiteral("save"),
                               &TfrmQuorbelMainForm::acSaveVeriExecute, QKeySequence(Qt::CTRL | Qt::Key_S));
-    acClearDataTable = CreateAction(*list, "acClearDataTable", tr("ClearVeriData"),
-                                    QStringLiteral("clear"), &TfrmQuorbelMainForm::acClearDataTableExecute);
+    acClearDataTable = CreateAction(*list, "acClearDataTable", tr("ClearVeriData"), QStringLiteral("clear"),
+                                    &TfrmQuorbelMainForm::acClearDataTableExecute);
     acAboutScreen = CreateAction(*list, "acAboutScreen", tr("About"), QStringLiteral("about"),
                                  &TfrmQuorbelMainForm::acAboutScreenExecute);
     acTerminateProgram =
@@ -204,8 +201,8 @@ void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
                           QKeySequence(Qt::CTRL | Qt::Key_C));
     acPaste = CreateAction(list, "acPaste", tr("Paste"), QString(), &TfrmQuorbelMainForm::acPasteExecute,
                            QKeySequence(Qt::CTRL | Qt::Key_V));
-    acDelete = CreateAction(list, "acDelete", tr("Delete"), QString(),
-                            &TfrmQuorbelMainForm::acDeleteExecute, QKeySequence(Qt::Key_Delete));
+    acDelete = CreateAction(list, "acDelete", tr("Delete"), QString(), &TfrmQuorbelMainForm::acDeleteExecute,
+                            QKeySequence(Qt::Key_Delete));
     acDeleteColumns = CreateAction(list, "acDeleteColumns", tr("Delete columns"), QString(),
                                    &TfrmQuorbelMainForm::acDeleteColumnsExecute);
     acFind = CreateAction(list, "acFind", tr("Find"), QString(), &TfrmQuorbelMainForm::acFindExecute,
@@ -220,8 +217,8 @@ void TfrmQuorbelMainForm::CreateEditActions(QObject& list)
 
 void TfrmQuorbelMainForm::CreateRowActions(QObject& list)
 {
-    acDeleteRows = CreateAction(list, "acDeleteRows", tr("Delete rows"), QString(),
-                                &TfrmQuorbelMainForm::acDeleteRowsExecute);
+    acDeleteRows =
+        CreateAction(list, "acDeleteRows", tr("Delete rows"), QString(), &TfrmQuorbelMainForm::acDeleteRowsExecute);
     acSortAscending = CreateAction(list, "acSortAscending", tr("Sort ascending"), QString(),
                                    &TfrmQuorbelMainForm::acSortAscendingExecute);
     acSortDescending = CreateAction(list, "acSortDescending", tr("Sort descending"), QString(),
@@ -399,7 +396,6 @@ void TfrmQuorbelMainForm::LoadFiles(std::vector<std::string> fileNames)
     document_.Load(std::move(fileNames));
 }
 
-
 void TfrmQuorbelMainForm::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
@@ -446,21 +442,19 @@ void TfrmQuorbelMainForm::CreateFind()
     connect(findBar_, &TFindBar::closed, this, [this] { StopFind(QString()); });
     escapeStopsFind_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escapeStopsFind_->setEnabled(false);
-    connect(escapeStopsFind_, &QShortcut::activated, this,
-            [this] { StopFind(tr("Search stopped.")); });
+    connect(escapeStopsFind_, &QShortcut::activated, this, [this] { StopFind(tr("Search stopped.")); });
     connect(search_, &TCellSearch::progress, this, [this](std::int64_t done, std::int64_t rows) {
         const QLocale english(QLocale::English);
-        statusBar()->showMessage(tr("Searching: %1 of %2 rows looked at (Esc stops)")
-                                     .arg(english.toString(static_cast<qlonglong>(done)),
-                                          english.toString(static_cast<qlonglong>(rows))));
+        statusBar()->showMessage(
+            tr("Searching: %1 of %2 rows looked at (Esc stops)")
+                .arg(english.toString(static_cast<qlonglong>(done)), english.toString(static_cast<qlonglong>(rows))));
     });
     connect(search_, &TCellSearch::found, this, [this](TCellSearch::Index c, TCellSearch::Index r) {
         StopFind(QString());
         sgMergedSummary->GoTo(sgMergedSummary->Coordinates().GridCell(c, r));
     });
-    connect(search_, &TCellSearch::notFound, this, [this] {
-        StopFind(tr("\"%1\" was not found.").arg(findBar_->Wanted()));
-    });
+    connect(search_, &TCellSearch::notFound, this,
+            [this] { StopFind(tr("\"%1\" was not found.").arg(findBar_->Wanted())); });
 }
 
 void TfrmQuorbelMainForm::CreateFileDialogs()
@@ -470,8 +464,8 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgOpenCasys->setAcceptMode(QFileDialog::AcceptOpen);
     dlgOpenCasys->setFileMode(QFileDialog::ExistingFiles);
     // Compressed exports are read as their text, whatever their name.
-    dlgOpenCasys->setNameFilters({tr("Text files (*.txt)"), tr("Compressed text files (*.gz *.zst *.xz *.bz2)"),
-                                  tr("All files (*)")});
+    dlgOpenCasys->setNameFilters(
+        {tr("Text files (*.txt)"), tr("Compressed text files (*.gz *.zst *.xz *.bz2)"), tr("All files (*)")});
     dlgOpenCasys->setOption(QFileDialog::HideNameFilterDetails);
     dlgOpenCasys->setSizeGripEnabled(true);
     // Qt's own dialogs, so that the keyboard works alike on every desktop.
@@ -483,8 +477,8 @@ void TfrmQuorbelMainForm::CreateFileDialogs()
     dlgSaveCasys->setFileMode(QFileDialog::AnyFile);
     dlgSaveCasys->setOption(QFileDialog::DontConfirmOverwrite);
     // The name typed chooses the compression; these only show the files.
-    dlgSaveCasys->setNameFilters({tr("All files (*)"), tr("Tab-separated, gzip (*.gz)"),
-                                  tr("Tab-separated, zstd (*.zst)")});
+    dlgSaveCasys->setNameFilters(
+        {tr("All files (*)"), tr("Tab-separated, gzip (*.gz)"), tr("Tab-separated, zstd (*.zst)")});
     dlgSaveCasys->setOption(QFileDialog::DontUseNativeDialog);
     CloseCompletionWithDialog(*dlgSaveCasys);
 }
@@ -510,15 +504,9 @@ void TfrmQuorbelMainForm::ConnectDocument()
     connect(&document_, &TTableDocument::copied, this, &TfrmQuorbelMainForm::Copied);
 }
 
-bool TfrmQuorbelMainForm::Working() const
-{
-    return document_.Loading() || document_.Working();
-}
+bool TfrmQuorbelMainForm::Working() const { return document_.Loading() || document_.Working(); }
 
-void TfrmQuorbelMainForm::DeleteDataTable()
-{
-    document_.Clear();
-}
+void TfrmQuorbelMainForm::DeleteDataTable() { document_.Clear(); }
 
 void TfrmQuorbelMainForm::acLoadVeriExecute()
 {
@@ -560,9 +548,9 @@ void TfrmQuorbelMainForm::ShowProgress()
     if (!progressTicker_->isActive())
         progressTicker_->start();
     const TJob& work = document_.Work();
-    const QString text = work.Running() ? JobText(document_.WorkName(), work.Progress().Done(),
-                                                  work.Progress().Total(), work.Elapsed())
-                                        : document_.LoadText();
+    const QString text = work.Running()
+        ? JobText(document_.WorkName(), work.Progress().Done(), work.Progress().Total(), work.Elapsed())
+        : document_.LoadText();
     if (text != statusBar()->currentMessage())
         statusBar()->showMessage(text);
 }
@@ -588,8 +576,8 @@ void TfrmQuorbelMainForm::acSaveVeriExecute()
     std::string target = FileSystemName(fileName);
     std::error_code unknown;
     const auto existing = std::filesystem::status(target, unknown);
-    if (std::filesystem::exists(existing) && !std::filesystem::is_directory(existing) &&
-        !Confirm(tr("File exists! Overwrite?")))
+    if (std::filesystem::exists(existing) && !std::filesystem::is_directory(existing)
+        && !Confirm(tr("File exists! Overwrite?")))
         return;
     // The writer replaces a file only once the new one is complete, so a
     // failed save leaves the old file as it was; a FIFO or device that the
@@ -609,9 +597,9 @@ bool TfrmQuorbelMainForm::SaveWhatIsLoaded()
 void TfrmQuorbelMainForm::Saved()
 {
     const QString savedTo = tr("Saved to %1.").arg(LegibleText(document_.FileName()));
-    statusBar()->showMessage(document_.Table().RowOrder().Filtering()
-                                 ? savedTo + QLatin1Char(' ') + tr("Every row went into it, those the filter hides too.")
-                                 : savedTo,
+    statusBar()->showMessage(document_.Table().RowOrder().Filtering() ? savedTo + QLatin1Char(' ')
+                                     + tr("Every row went into it, those the filter hides too.")
+                                                                      : savedTo,
                              10000);
     AddToRecentlyUsed(document_.FileName());
     if (closeWhenSaved_)
@@ -631,10 +619,7 @@ void TfrmQuorbelMainForm::acAboutScreenExecute()
     about->exec();
 }
 
-void TfrmQuorbelMainForm::acTerminateProgramExecute()
-{
-    close();
-}
+void TfrmQuorbelMainForm::acTerminateProgramExecute() { close(); }
 
 // Typed work is never lost without a word: edits that no save has written
 // are saved first, or given up, as the user answers. A save under way ends
@@ -649,12 +634,14 @@ void TfrmQuorbelMainForm::closeEvent(QCloseEvent* event)
     }
     if (document_.Modified()) {
         switch (AskToSaveChanges()) {
-        case TCloseAnswer::Cancel: return event->ignore();
+        case TCloseAnswer::Cancel:
+            return event->ignore();
         case TCloseAnswer::Save:
             event->ignore();
             closeWhenSaved_ = true;
             return acSaveVeri->trigger();
-        case TCloseAnswer::Discard: break;
+        case TCloseAnswer::Discard:
+            break;
         }
     }
     // What the jobs still do is for a table that goes with the window.
@@ -665,8 +652,7 @@ void TfrmQuorbelMainForm::closeEvent(QCloseEvent* event)
 
 TfrmQuorbelMainForm::TCloseAnswer TfrmQuorbelMainForm::AskToSaveChanges()
 {
-    QMessageBox box(QMessageBox::Warning, tr("Warnung"), tr("Save the changes?"),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Warning, tr("Warnung"), tr("Save the changes?"), QMessageBox::NoButton, this);
     box.setInformativeText(tr("The table holds edits that no save has written."));
     QPushButton* save = box.addButton(tr("&Save"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
@@ -708,17 +694,15 @@ void TfrmQuorbelMainForm::acCopyExecute()
     if (cells <= kCopyAtOnceCells && size <= kCopyAtOnceBytes)
         return Copied(SelectionBytes(document_.Table(), area, size));
     if (document_.Working()) {
-        statusBar()->showMessage(tr("Copying waits until %1 is done.").arg(document_.WorkName().toLower()),
-                                 10000);
+        statusBar()->showMessage(tr("Copying waits until %1 is done.").arg(document_.WorkName().toLower()), 10000);
         return;
     }
     const std::optional<std::uint64_t> available = quorbel::AvailableMemory()();
     if (available && size > *available)
-        throw quorbel::EQuorbelError(
-            tr("Copying the selection needs about %1 of memory, but only %2 are free. "
-               "File > Save result writes the table without that.")
-                .arg(MegabyteText(size), MegabyteText(*available))
-                .toStdString());
+        throw quorbel::EQuorbelError(tr("Copying the selection needs about %1 of memory, but only %2 are free. "
+                                        "File > Save result writes the table without that.")
+                                         .arg(MegabyteText(size), MegabyteText(*available))
+                                         .toStdString());
     document_.Copy(area, size);
 }
 
@@ -743,16 +727,14 @@ void TfrmQuorbelMainForm::acPasteExecute()
     }
     const TGridCell cell = sgMergedSummary->CurrentCell();
     const TGridCoordinates coordinates = sgMergedSummary->Coordinates();
-    const std::int64_t leftOut =
-        document_.Paste(coordinates.TableColumn(cell.column), coordinates.TableRow(cell.row),
-                        PastedCells(QGuiApplication::clipboard()->text().toStdString()));
+    const std::int64_t leftOut = document_.Paste(coordinates.TableColumn(cell.column), coordinates.TableRow(cell.row),
+                                                 PastedCells(QGuiApplication::clipboard()->text().toStdString()));
     if (leftOut == 0)
         statusBar()->clearMessage();
     else
-        statusBar()->showMessage(
-            tr("%1 pasted cell(s) did not fit into the table and were left out.")
-                .arg(NumberText(static_cast<std::uint64_t>(leftOut))),
-            10000);
+        statusBar()->showMessage(tr("%1 pasted cell(s) did not fit into the table and were left out.")
+                                     .arg(NumberText(static_cast<std::uint64_t>(leftOut))),
+                                 10000);
 }
 // A window of its own over the table, which it blocks while open: only its
 // own Join changes the table meanwhile, after which it shows it anew.
@@ -780,10 +762,7 @@ void TfrmQuorbelMainForm::acColumnSourcesExecute()
     window->activateWindow();
 }
 
-void TfrmQuorbelMainForm::acFindExecute()
-{
-    findBar_->Open();
-}
+void TfrmQuorbelMainForm::acFindExecute() { findBar_->Open(); }
 
 // From the current cell on, so that each F3 finds the match after the last.
 void TfrmQuorbelMainForm::Find(bool forward)
@@ -818,7 +797,8 @@ void TfrmQuorbelMainForm::StopFind(const QString& message)
 void TfrmQuorbelMainForm::acAddSourceColumnExecute()
 {
     if (document_.Table().ColCount() <= 1)
-        throw quorbel::EQuorbelError(tr("Load files first: the empty table has no rows to name files in.").toStdString());
+        throw quorbel::EQuorbelError(
+            tr("Load files first: the empty table has no rows to name files in.").toStdString());
     sgMergedSummary->FinishEditing();
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("dlgSourceColumnTitle"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/TableDocument.h"
 #include "desktop/UserDialogs.h"
+#include "document/TableDocument.h"
 
 #include <QMainWindow>
 

@@ -81,10 +81,7 @@ TfrmQuorbelAbout::TfrmQuorbelAbout(QWidget* owner)
     FormCreate();
 }
 
-TfrmQuorbelAbout::~TfrmQuorbelAbout()
-{
-    FormDestroy();
-}
+TfrmQuorbelAbout::~TfrmQuorbelAbout() { FormDestroy(); }
 
 // Labels are transparent, so the tiles show through them. Like the labels of
 // the designer the window was drawn in, they grow to their texts from their
@@ -118,8 +115,8 @@ void TfrmQuorbelAbout::FormCreate()
     UseResources();
     background_.load(QStringLiteral(":/tAboutBk.bmp"));
     if (zoom_ < 1 && !background_.isNull())
-        background_ = background_.scaled(Zoomed(background_.rect()).size(), Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
+        background_ =
+            background_.scaled(Zoomed(background_.rect()).size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void TfrmQuorbelAbout::FormShow()
@@ -147,26 +144,14 @@ void TfrmQuorbelAbout::FormPaint()
     }
 }
 
-void TfrmQuorbelAbout::FormClose()
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
+void TfrmQuorbelAbout::FormClose() { setAttribute(Qt::WA_DeleteOnClose); }
 
 // The window may go while the pointer is still on the link.
-void TfrmQuorbelAbout::FormDestroy()
-{
-    lbContactInfoMouseLeave();
-}
+void TfrmQuorbelAbout::FormDestroy() { lbContactInfoMouseLeave(); }
 
-void TfrmQuorbelAbout::Button1Click()
-{
-    close();
-}
+void TfrmQuorbelAbout::Button1Click() { close(); }
 
-void TfrmQuorbelAbout::lbContactInfoClick()
-{
-    QDesktopServices::openUrl(kContactPage);
-}
+void TfrmQuorbelAbout::lbContactInfoClick() { QDesktopServices::openUrl(kContactPage); }
 
 void TfrmQuorbelAbout::lbContactInfoMouseEnter()
 {
@@ -192,10 +177,7 @@ void TfrmQuorbelAbout::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TfrmQuorbelAbout::paintEvent(QPaintEvent*)
-{
-    FormPaint();
-}
+void TfrmQuorbelAbout::paintEvent(QPaintEvent*) { FormPaint(); }
 
 void TfrmQuorbelAbout::closeEvent(QCloseEvent* event)
 {
@@ -211,9 +193,8 @@ bool TfrmQuorbelAbout::eventFilter(QObject* watched, QEvent* event)
         lbContactInfoMouseEnter();
     else if (event->type() == QEvent::Leave)
         lbContactInfoMouseLeave();
-    else if (event->type() == QEvent::MouseButtonRelease &&
-             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-             lbContactInfo->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+    else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+             && lbContactInfo->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
         lbContactInfoClick();
     return false;
 }

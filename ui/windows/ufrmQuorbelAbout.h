@@ -39,7 +39,7 @@ private:
     void lbContactInfoMouseEnter();
     void lbContactInfoMouseLeave();
 
-    double zoom_;  // shown size over designed size: below 1 only where the screen is too small
+    double zoom_;         // shown size over designed size: below 1 only where the screen is too small
     QPixmap background_;  // null when the picture could not be loaded
     bool handCursorShown_ = false;
     QLabel* lbProgramName = nullptr;
