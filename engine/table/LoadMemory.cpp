@@ -42,10 +42,12 @@ struct TTextSample {
     std::uint64_t size;       // the whole text's
 };
 
-// The start of a compressed file's text, and the size of the whole: what
-// the file records where it does, and otherwise the file's size times how
-// much text the start made of the bytes read for it (rather less than the
-// ratio, since more is read than the start takes).
+// The start of a compressed file's text, and the size of the whole: the
+// file's size times how much text the start made of the bytes read for it
+// (rather less than the ratio, since more is read than the start takes), or
+// what the file records where that is more. A record alone may tell too
+// little: gzip's counts the last member only, modulo 4 GiB, and zstd's the
+// first frame only.
 TTextSample SampleText(const std::string& fileName, TCompression compression, std::uint64_t size)
 {
     TTextSample sample{std::vector<char>(kSample), 0};
@@ -56,7 +58,7 @@ TTextSample SampleText(const std::string& fileName, TCompression compression, st
             got = file.ReadSome(sample.bytes.data() + made, kSample - made);
         sample.bytes.resize(made);
         const std::uint64_t recorded = RecordedTextSize(fileName, compression, size);
-        sample.size = recorded >= size ? recorded : size * made / std::max<std::uint64_t>(file.FileBytesRead(), 1);
+        sample.size = std::max(recorded, size * made / std::max<std::uint64_t>(file.FileBytesRead(), 1));
     } catch (const EQuorbelError&) {
         // Loading it will say so.
         sample.bytes.clear();
