@@ -3,7 +3,6 @@
 #include "files/Errors.h"
 #include "files/InputFile.h"
 #include "files/UnpackedInput.h"
-#include "stream/RowCopy.h"
 #include "text/LineBreaks.h"
 #include "text/Utf16.h"
 

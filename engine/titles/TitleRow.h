@@ -3,7 +3,6 @@
 #include "files/Compression.h"
 #include "files/InputFile.h"
 #include "files/OutputFile.h"
-#include "table/FileBlock.h"
 #include "text/DecodedCopies.h"
 #include "titles/ColumnMap.h"
 #include "titles/GivenColumns.h"
