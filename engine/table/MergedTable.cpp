@@ -368,7 +368,9 @@ TMergedTable::TJoin TMergedTable::JoinColumns(Index left, Index right)
 
 void TMergedTable::UndoJoin(const TJoin& join)
 {
-    for (std::size_t segment = 0; segment < segments_.size(); ++segment)
+    // Blocks appended after the join never had the right column's fields.
+    const std::size_t joined = std::min(segments_.size(), join.fieldsBefore.size());
+    for (std::size_t segment = 0; segment < joined; ++segment)
         segments_[segment].fieldsById = join.fieldsBefore[segment];
     ++layout_;
     columns_.insert(columns_.begin() + join.right, join.rightColumn);
@@ -389,6 +391,11 @@ void TMergedTable::RemoveSourceColumn()
     ++layout_;
     std::erase(columns_, sourceColumns_.back());
     sourceColumns_.pop_back();
+}
+
+bool TMergedTable::HoldsFileNames(Index c) const
+{
+    return c > 0 && c < ColCount() && IsSourceColumn(columns_[static_cast<std::size_t>(c)]);
 }
 
 bool TMergedTable::IsSourceColumn(ColumnId column) const

@@ -101,6 +101,8 @@ public:
     void AddSourceColumn(std::string title);
     // Takes the source column added last out again, wherever it stands now.
     void RemoveSourceColumn();
+    // Whether column c is such a column of file names.
+    bool HoldsFileNames(Index c) const;
 
     // Where data row r was loaded from: its file's name as given and its
     // line there, counted from 1; nothing for rows that came from no file.

@@ -10,12 +10,20 @@ namespace quorbel {
 
 namespace {
 
-// The titles of a table, by position; entry 0 is the label column's.
+// The titles of a table, by position, that a file's titles may land in;
+// entry 0 is the label column's. A column of file names takes no file's
+// column, whose cells it would hide behind the names: its title stands
+// empty here, which no file's title is.
 std::vector<std::string_view> TableTitles(const TMergedTable& table)
 {
     TRowReader rows(table);
     const std::span<const std::string_view> titles = rows.Cells(0);
-    return {titles.begin(), titles.end()};
+    std::vector<std::string_view> open(titles.begin(), titles.end());
+    for (std::size_t c = 1; c < open.size(); ++c) {
+        if (table.HoldsFileNames(static_cast<TMergedTable::Index>(c)))
+            open[c] = {};
+    }
+    return open;
 }
 
 }  // namespace

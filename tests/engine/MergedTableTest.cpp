@@ -390,6 +390,33 @@ TEST_F(TableTest, SourceColumnNamesEachRowsFile)
     EXPECT_EQ(Rows(), before);
 }
 
+// Files loaded after the changes keep their cells: a title that matches the
+// column of file names gets a column of its own instead of being hidden
+// behind the names, and undoing a join leaves the blocks that came later
+// as they are.
+TEST_F(TableTest, FilesLoadedLaterKeepTheirCellsBesideColumnChanges)
+{
+    Load({"Temp\tSal\n1\t2\n", "Temp \n3\n"});
+    const TMergedTable::TJoin join = table.JoinColumns(1, 3);
+    table.AddSourceColumn("Source");
+    Load({"source\tTemp \n own\t4\n"});
+    const std::string first = folder.Path("in1.txt");
+    const std::string second = folder.Path("in2.txt");
+    const std::string third = folder.Path("in3.txt");
+    EXPECT_EQ(Rows(),
+              (Grid{{"", "Temp", "Sal", "Source", "source", "Temp "},
+                    {"1", "1", "2", first, "", ""},
+                    {"2", "3", "", second, "", ""},
+                    {"3", "", "", third, " own", "4"}}));
+    table.RemoveSourceColumn();
+    table.UndoJoin(join);
+    EXPECT_EQ(Rows(),
+              (Grid{{"", "Temp", "Sal", "Temp ", "source", "Temp "},
+                    {"1", "1", "2", "", "", ""},
+                    {"2", "", "", "3", "", ""},
+                    {"3", "", "", "", " own", "4"}}));
+}
+
 // Undo goes strictly back: each step below is taken back in turn, and the
 // table must show at each what it showed before that step.
 TEST_F(TableTest, EmptiedCellsFollowTheirRowsAndComeBackWithWhatWasWritten)
