@@ -20,6 +20,7 @@ private slots:
     void stopsOnEscLeavingTheTable_data();
     void stopsOnEscLeavingTheTable();
     void refusesWhileFilesLoad();
+    void keepsFilesLoadedWhileRowsAreSorted();
     void filtersByEachKind_data();
     void filtersByEachKind();
     void editsDeletesAndSavesUnderAFilter();
@@ -125,6 +126,30 @@ void RowOrderTest::refusesWhileFilesLoad()
              QStringLiteral("Rows cannot be sorted or removed while files load; Esc stops the load."));
     WaitForJobs();
     QCOMPARE(FirstColumn().mid(0, 2), (QStringList{"quick", "slow"}));
+}
+
+// A load begun while the rows are sorted appends its file once the sort is
+// done; the order worked out without that file is let go, with a word.
+void RowOrderTest::keepsFilesLoadedWhileRowsAreSorted()
+{
+    Start();
+    QByteArray text = "V\r\n";
+    for (int row = 0; row < (1 << 20); ++row)
+        text += row % 2 == 0 ? "b\r\n" : "a\r\n";
+    Load({WriteFile("table.txt", text)});
+    window_->findChild<QAction*>(QStringLiteral("acSortAscending"))->trigger();
+    QVERIFY(window_->Working());
+    dialogs_->files.push_back({WriteFile("later.txt", "V\r\nlater\r\n")});
+    window_->findChild<QAction*>(QStringLiteral("acLoadVeri"))->trigger();
+    WaitForJobs();
+    QTRY_COMPARE(dialogs_->boxes.size(), std::size_t(1));
+    QVERIFY(dialogs_->boxes.front().text.startsWith(QStringLiteral("Files were loaded meanwhile")));
+    QCOMPARE(FirstColumn().mid(0, 2), (QStringList{"b", "a"}));
+    const QString result = folder_->filePath("result.txt");
+    dialogs_->files.push_back({result});
+    Trigger("acSaveVeri");
+    WaitForJobs();
+    QVERIFY(ReadFile(result).endsWith("a\r\nlater\r\n"));
 }
 
 void RowOrderTest::filtersByEachKind_data()

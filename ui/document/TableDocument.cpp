@@ -165,9 +165,20 @@ void TTableDocument::DeleteColumns(Index first, Index last)
         undo_.push(new TDeleteColumnsCommand(*this, first, last));
 }
 
+// While files load, a step undone would meet columns and blocks that came
+// after it; while a job reads the table, it must not change under it.
+void TTableDocument::RefuseColumnChange(const QString& whileLoading) const
+{
+    if (const std::optional<QString> refused = ChangeRefused())
+        throw quorbel::EQuorbelError(refused->toStdString());
+    if (Loading())
+        throw quorbel::EQuorbelError(whileLoading.toStdString());
+}
+
 // Later columns first, so that the places of those still to join hold.
 void TTableDocument::JoinColumns(std::vector<Index> columns)
 {
+    RefuseColumnChange(tr("Columns cannot be joined while files load; Esc stops the load."));
     std::sort(columns.begin(), columns.end());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         for (std::size_t j = i + 1; j < columns.size(); ++j) {
@@ -185,6 +196,7 @@ void TTableDocument::JoinColumns(std::vector<Index> columns)
 
 void TTableDocument::AddSourceColumn(std::string title)
 {
+    RefuseColumnChange(tr("A source column cannot be added while files load; Esc stops the load."));
     if (title.empty() || !quorbel::FitsInACell(title))
         throw quorbel::EQuorbelError(
             tr("The title of a column cannot be empty or hold a tab or line break.").toStdString());
@@ -545,7 +557,15 @@ void TTableDocument::Reorder(TWorkKind kind, TOrderWork order, const QString& te
                 return !progress.Stopped();
             });
         },
-        [this, next, text, done = std::move(done)] {
+        [this, next, text, done = std::move(done), rowsAtStart = table_.RowCount()] {
+            // Files appended meanwhile are not in the order worked out, and
+            // undoing it would drop them.
+            if (Loading() || table_.RowCount() != rowsAtStart) {
+                emit failed(tr("Files were loaded meanwhile, so the rows stay as they were; "
+                               "try again once the load is done.")
+                                .toStdString());
+                return;
+            }
             const auto before = static_cast<std::uint64_t>(table_.RowCount());
             if (*next)
                 undo_.push(new TRowOrderCommand(*this, std::move(**next), text));

@@ -276,10 +276,18 @@ Qt::ItemFlags TMergedTableModel::flags(const QModelIndex& index) const
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
+// A filter shows some rows of the whole order; a move among them alone
+// would not reach the order that Save writes and Show all brings back.
+std::optional<QString> TMergedTableModel::RowMoveRefused() const
+{
+    if (table_.RowOrder().Filtering())
+        return tr("Rows are moved with every row shown: Data > Filter, Show all.");
+    return document_.ChangeRefused();
+}
+
 bool TMergedTableModel::MoveTableRow(std::int64_t from, std::int64_t to)
 {
-    if (document_.ChangeRefused() || from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows
-        || from == to)
+    if (RowMoveRefused() || from < 0 || to < 0 || from >= shown_.tableRows || to >= shown_.tableRows || from == to)
         return false;
     document_.MoveRow(from + shown_.fixedRows, to + shown_.fixedRows);
     return true;

@@ -58,6 +58,8 @@ public:
     void BeginCellEdit();
     // Why no cell may be edited now, or nothing when they may.
     std::optional<QString> EditRefused() const;
+    // Why no row may be moved now, or nothing when they may.
+    std::optional<QString> RowMoveRefused() const;
 
 private:
     // The document's announcements, in the table's places: they tell the

@@ -130,7 +130,10 @@ void TMergedTableView::ShowHeadings()
 void TMergedTableView::MoveRow(std::int64_t from, std::int64_t to)
 {
     FinishEditing();
-    model_.MoveTableRow(from, to);
+    if (const std::optional<QString> reason = model_.RowMoveRefused())
+        emit EditRefused(*reason);
+    else
+        model_.MoveTableRow(from, to);
 }
 
 // However a row moved, by a drag or by undoing one, its height and the

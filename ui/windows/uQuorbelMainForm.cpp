@@ -861,6 +861,12 @@ void TfrmQuorbelMainForm::acRemoveDuplicatesExecute()
 // The bar offers the columns and files the table has now.
 void TfrmQuorbelMainForm::acFilterExecute()
 {
+    OfferFilterChoices(static_cast<int>(sgMergedSummary->CurrentCell().column));
+    filterBar_->Open();
+}
+
+void TfrmQuorbelMainForm::OfferFilterChoices(int current)
+{
     const quorbel::TMergedTable& table = document_.Table();
     QStringList columns;
     for (quorbel::TMergedTable::Index c = table.FixedCols(); c < table.ColCount(); ++c)
@@ -870,9 +876,7 @@ void TfrmQuorbelMainForm::acFilterExecute()
     QStringList files;
     for (const std::string& name : fileNames)
         files << LegibleText(name);
-    const auto current = static_cast<int>(sgMergedSummary->CurrentCell().column);
     filterBar_->Offer(columns, current, files);
-    filterBar_->Open();
 }
 
 void TfrmQuorbelMainForm::CreateFilter()
@@ -884,6 +888,16 @@ void TfrmQuorbelMainForm::CreateFilter()
     });
     connect(&document_, &TTableDocument::rowsReordered, this, &TfrmQuorbelMainForm::ShowRowsShown);
     connect(&document_, &TTableDocument::reshaped, this, &TfrmQuorbelMainForm::ShowRowsShown);
+    // An open bar names the columns and files the table has now, not those
+    // it had when it opened.
+    const auto offerAgain = [this] {
+        if (filterBar_->isVisible())
+            OfferFilterChoices(filterBar_->Column());
+    };
+    connect(&document_, &TTableDocument::reshaped, this, offerAgain);
+    connect(&document_, &TTableDocument::columnMoved, this, offerAgain);
+    connect(&document_, &TTableDocument::columnsRemoved, this, offerAgain);
+    connect(&document_, &TTableDocument::columnsInserted, this, offerAgain);
 }
 
 void TfrmQuorbelMainForm::Filter()
@@ -898,8 +912,10 @@ void TfrmQuorbelMainForm::Filter()
         filter.match.emplace(filterBar_->Wanted(), filterBar_->MatchCase(), filterBar_->WholeCell());
     std::vector<std::string> fileNames;
     table.Sources(fileNames);
+    if (filter.column >= table.ColCount())
+        return;
     if (filter.kind == TRowFilter::TKind::FromFile) {
-        if (filterBar_->File() < 0)
+        if (filterBar_->File() < 0 || static_cast<std::size_t>(filterBar_->File()) >= fileNames.size())
             return;
         filter.fileName = fileNames[static_cast<std::size_t>(filterBar_->File())];
     }

@@ -93,6 +93,7 @@ private:
     quorbel::TMergedTable::Index CurrentTableColumn() const;
     void acFilterExecute();
     void CreateFilter();
+    void OfferFilterChoices(int current);
     void Filter();
     void ShowRowsShown();
     void acAddSourceColumnExecute();
