@@ -106,6 +106,23 @@ std::optional<std::string_view> TRowReader::Line(Index r)
     return line_;
 }
 
+void TRowReader::IndexEveryLine() const
+{
+    for (const TMergedTable::TSegment& segment : table_.segments_)
+        if (segment.file)
+            segment.file->IndexEveryLine();
+}
+
+void TRowReader::PrefetchLine(Index r) const
+{
+    if (r < 1 || r >= RowCount())
+        return;
+    const TMergedTable::TRowRef row = Row(r);
+    const TMergedTable::TSegment& segment = table_.segments_[row.Segment()];
+    if (segment.file)
+        segment.file->PrefetchLine(segment.firstLine + row.Line());
+}
+
 // A block number and a line number name the same bytes until the table is
 // cleared, which is a change of layout too.
 void TRowReader::ForgetLayout()

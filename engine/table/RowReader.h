@@ -45,6 +45,13 @@ public:
     // in among the data. Nothing for other rows.
     std::optional<std::string_view> Line(Index r);
 
+    // Readies the files for reading many of their lines out of order, as
+    // the rows of a sorted table are (see TTextFile::IndexEveryLine).
+    void IndexEveryLine() const;
+
+    // Brings the line of row r towards the processor, for a read soon after.
+    void PrefetchLine(Index r) const;
+
     // The fields of the line Line gave last, and for each column from 1 on
     // which of them it shows, -1 for none.
     struct TLineFields {

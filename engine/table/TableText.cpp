@@ -4,6 +4,7 @@
 #include "stream/PieceWorkers.h"
 #include "stream/RowCopier.h"
 #include "table/RowReader.h"
+#include "text/LineIndex.h"
 #include "text/MappedRow.h"
 #include "text/Utf8.h"
 #include "text/Windows1252.h"
@@ -27,6 +28,8 @@ using Index = TMergedTable::Index;
 constexpr std::uint64_t kPieceBytes = std::uint64_t{512} << 10;
 // Rows read cell by cell in a piece.
 constexpr Index kRowsPerPiece = 4096;
+// Rows read one by one whose lines are asked for a batch ahead.
+constexpr Index kRowsAhead = 32;
 
 // Rows first to end - 1: lines that a file holds as they show, cut through
 // `fields`, or (without fields) rows read cell by cell.
@@ -70,7 +73,9 @@ private:
     const TColumnFields& AreaFields(const TColumnFields& fromColumnOne);
     void AddLines(const TRowReader::TRowRun& run, const TColumnFields& fields, std::vector<TTablePiece>& pieces) const;
     static void AddRowsOneByOne(Index first, Index end, std::vector<TTablePiece>& pieces);
+    void IndexEveryLineIfWorth(const std::vector<TTablePiece>& pieces) const;
     void CutPiece(const TTablePiece& piece, TCut& cut, TOutputBuffer& output) const;
+    static void PrefetchLines(Index first, Index end, TCut& cut);
     void WriteRow(Index r, TCut& cut, TOutputBuffer& output) const;
     bool WriteLine(Index r, TCut& cut, TOutputBuffer& output) const;
 
@@ -153,8 +158,11 @@ void TAreaWriter::CutPiece(const TTablePiece& piece, TCut& cut, TOutputBuffer& o
     // Lines that are UTF-8 as a whole are so in every cell: tabs and line
     // ends are no part of a longer character.
     if (!piece.fields || (form_.inUtf8 && !IsUtf8(piece.lines))) {
-        for (Index r = piece.first; r < piece.end; ++r)
+        for (Index r = piece.first; r < piece.end; ++r) {
+            if ((r - piece.first) % kRowsAhead == 0)
+                PrefetchLines(r == piece.first ? r : r + kRowsAhead, std::min(r + 2 * kRowsAhead, piece.end), cut);
             WriteRow(r, cut, output);
+        }
         return;
     }
     if (cut.copierFields != piece.fields) {
@@ -162,6 +170,28 @@ void TAreaWriter::CutPiece(const TTablePiece& piece, TCut& cut, TOutputBuffer& o
         cut.copierFields = piece.fields;
     }
     cut.copier->Copy(piece.lines, output);
+}
+
+// Found on its own, a line costs skipping half a group of the line index on
+// average; finding every start costs going through each line once, and is
+// kept for the next time.
+void TAreaWriter::IndexEveryLineIfWorth(const std::vector<TTablePiece>& pieces) const
+{
+    std::uint64_t oneByOne = 0;
+    for (const TTablePiece& piece : pieces)
+        if (!piece.fields)
+            oneByOne += static_cast<std::uint64_t>(piece.end - piece.first);
+    if (oneByOne * (TLineIndex::kGroupLines / 2) >= table_.RowOrder().Every().Count())
+        rows_.IndexEveryLine();
+}
+
+// Each of a sorted table's rows lies elsewhere in its file, and would wait
+// for memory on its own: the lines of a batch are asked for together, a
+// batch before they are read.
+void TAreaWriter::PrefetchLines(Index first, Index end, TCut& cut)
+{
+    for (Index r = first; r < end; ++r)
+        cut.rows.PrefetchLine(r);
 }
 
 // The rows of a sorted table come one by one; those that show their loaded
@@ -178,16 +208,18 @@ bool TAreaWriter::WriteLine(Index r, TCut& cut, TOutputBuffer& output) const
     return true;
 }
 
+// A row that shows its loaded line is never made into cells: that would
+// find its line a second time and look up every cell among the edits.
 void TAreaWriter::WriteRow(Index r, TCut& cut, TOutputBuffer& output) const
 {
+    if (WriteLine(r, cut, output))
+        return;
     const std::span<const std::string_view> cells = cut.rows.Cells(r);
     if (r == 0 && form_.titleLine) {
         const auto from = static_cast<std::size_t>(area_.left);
         return WriteTitleLine(cells.subspan(from, static_cast<std::size_t>(area_.right + 1) - from), output,
                               form_.lineEnd);
     }
-    if (WriteLine(r, cut, output))
-        return;
     // Columns past the table's stay empty.
     const Index width = std::ssize(cells);
     for (Index c = area_.left; c <= area_.right; ++c) {
@@ -212,6 +244,7 @@ void TAreaWriter::Write(TOutputBuffer& output, const TWriteProgress& progress)
     if (progress && !progress(0, total))
         throw EWriteStopped();
     const std::vector<TTablePiece> pieces = Pieces();
+    IndexEveryLineIfWorth(pieces);
     std::mutex progressing;
     std::uint64_t rowsCut = 0;
     bool stopped = false;

@@ -143,8 +143,18 @@ std::shared_ptr<const TTextFile> TTextFile::FromBytes(std::string_view text)
     return std::shared_ptr<const TTextFile>(new TTextFile(std::move(bytes), text.size(), std::move(index)));
 }
 
+void TTextFile::IndexEveryLine() const
+{
+    std::call_once(everyLineOnce_, [this] {
+        offsets_ = std::make_unique<const TLineOffsets>(bytes_.Data(), size_, index_);
+        everyLineIndexed_.store(true, std::memory_order_release);
+    });
+}
+
 std::uint64_t TTextFile::LineStart(std::size_t index) const
 {
+    if (everyLineIndexed_.load(std::memory_order_acquire))
+        return offsets_->LineStart(index_, index);
     auto [start, skip] = index_.Locate(index);
     for (; skip > 0; --skip)
         start = NextLineStart(start);

@@ -5,11 +5,14 @@
 #include "text/ByteBuffer.h"
 #include "text/Fields.h"
 #include "text/LineIndex.h"
+#include "text/LineOffsets.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -47,6 +50,23 @@ public:
     std::uint64_t LineStart(std::size_t index) const;
     std::string_view LineAt(std::uint64_t start) const;
     std::uint64_t NextLineStart(std::uint64_t start) const;
+    // Finds, once, where every line starts, for reading many lines out of
+    // their order: two bytes a line more, and LineStart then skips no line.
+    // Any thread may call it, while others read lines.
+    void IndexEveryLine() const;
+
+    // Asks the processor to bring line `index` into its cache ahead of its
+    // reading; does nothing until IndexEveryLine has found every start, as
+    // finding one would skip lines, the very reading it is to spare.
+    void PrefetchLine(std::size_t index) const
+    {
+        if (!everyLineIndexed_.load(std::memory_order_acquire))
+            return;
+        const char* start = bytes_.Data() + offsets_->LineStart(index_, index);
+        __builtin_prefetch(start);
+        __builtin_prefetch(start + 64);
+    }
+
     // The bytes from `from` up to `to`.
     std::string_view Text(std::uint64_t from, std::uint64_t to) const
     {
@@ -60,6 +80,10 @@ private:
     std::uint64_t size_;
     TLineIndex index_;
     TCompression compression_;
+    mutable std::once_flag everyLineOnce_;
+    mutable std::unique_ptr<const TLineOffsets> offsets_;
+    // Set once offsets_ is complete.
+    mutable std::atomic<bool> everyLineIndexed_ = false;
 };
 
 }  // namespace quorbel

@@ -6,6 +6,7 @@
 #include "table/RowSort.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,16 @@ protected:
         quorbel::TRowOrder order = table.RowOrder().Picked(std::move(rows));
         table.SwapRowOrder(order);
         earlier.push_back(std::move(order));
+    }
+
+    // Shows every other row.
+    void Filter()
+    {
+        std::vector<std::uint32_t> shown;
+        for (std::uint32_t row = 0; row < table.RowOrder().Count(); row += 2)
+            shown.push_back(row);
+        earlier.push_back(table.RowOrder().ShowingOnly(std::move(shown)));
+        table.SwapRowOrder(earlier.back());
     }
 
     void Undo()
@@ -140,6 +151,66 @@ TEST_F(RowOrderTest, SavesLongStretchesAndSingleRowsInTheShownOrder)
     for (const std::uint32_t row : rows)
         saved += row == 100 ? "100\ty\r\n" : std::to_string(row) + "\tx\r\n";
     EXPECT_EQ(Saved(), saved);
+}
+
+// Rows out of their loaded order are saved from their lines one by one: the
+// result must be what writing the rows' cells one by one gives. Two files
+// with their columns in other orders, one ending its lines in CR LF, the
+// other with lines far apart within a group of the line index and lines
+// longer than a whole group; edits and emptied cells among them.
+TEST_F(RowOrderTest, RowsOutOfTheLoadedOrderSaveAsTheirCellsOneByOne)
+{
+    struct TOrderCase {
+        const char* name;
+        std::function<void()> reorder;
+        // Shows some of the rows afterwards, which the save writes all the same.
+        bool filtered;
+    };
+    const auto everyThird = [](std::uint32_t rows) {
+        std::vector<std::uint32_t> kept;
+        for (std::uint32_t row = 0; row < rows; ++row)
+            if (row % 3 != 0)
+                kept.push_back(row);
+        return kept;
+    };
+    const std::vector<TOrderCase> cases = {
+        {"sorted", [this] { Sort(1, false); }, false},
+        {"thinned", [&] { Reorder(everyThird(table.RowCount() - 1)); }, false},
+        {"sorted, then rows deleted",
+         [this] {
+             Sort(1, true);
+             earlier.push_back(table.RowsDeleted(20, 90));
+             table.SwapRowOrder(earlier.back());
+         },
+         false},
+        {"sorted and filtered", [this] { Sort(4, false); }, true},
+    };
+    std::string crLf = "K\tV\tW\r\n";
+    for (int i = 0; i < 150; ++i)
+        crLf += std::to_string(i * 37 % 151) + "\tv" + std::to_string(i) + "\tw\r\n";
+    std::string longLines = "W\tL\tK\n";
+    for (int i = 0; i < 60; ++i)
+        longLines += "x\t" + std::string(i < 30 ? 400 : 9000, static_cast<char>('a' + i % 26)) + "\t"
+            + std::to_string(i * 7 % 61) + "\n";
+    for (const TOrderCase& order : cases) {
+        table.DeleteDataTable();
+        earlier.clear();
+        Load({crLf, longLines});
+        table.SetCell(2, 5, "edited");
+        table.SetCell(4, 170, "edited long");
+        table.EmptyCells(1, 40, 2, 45);
+        table.EmptyCells(3, 160, 4, 200);
+        order.reorder();
+        std::string oneByOne;
+        for (const Cells& row : Rows()) {
+            for (std::size_t c = 1; c < row.size(); ++c)
+                oneByOne += (c > 1 ? "\t" : "") + row[c];
+            oneByOne += "\r\n";
+        }
+        if (order.filtered)
+            Filter();
+        EXPECT_EQ(Saved(), oneByOne) << order.name;
+    }
 }
 
 TEST_F(RowOrderTest, DeletedRowsGoWithTheirLabelsAndComeBack)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <utility>
@@ -153,6 +154,28 @@ TEST(TextFile, FindsEveryLineWhateverPiecesTheBytesArriveIn)
             ASSERT_EQ(file->Line(i), expected[i]) << "round " << round << ", line " << i;
             ASSERT_EQ(file->LineAt(start), expected[i]) << "round " << round << ", line " << i;
             start = file->NextLineStart(start);
+        }
+    }
+}
+
+// Lines read out of their order, from the line index alone and then with
+// every start found: the same bytes either way, in groups that keep their
+// starts and groups whose lines lie far apart within them.
+TEST(TextFile, FindsTheSameLinesOnceEveryStartIsFound)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = RandomText(random);
+        const std::vector<std::string> expected = ReferenceLines(text);
+        const auto file = TTextFile::FromBytes(text);
+        std::vector<std::size_t> shuffled(expected.size());
+        std::iota(shuffled.begin(), shuffled.end(), 0);
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        for (const bool everyStart : {false, true}) {
+            if (everyStart)
+                file->IndexEveryLine();
+            for (const std::size_t i : shuffled)
+                ASSERT_EQ(file->Line(i), expected[i]) << "round " << round << ", line " << i << ", " << everyStart;
         }
     }
 }
