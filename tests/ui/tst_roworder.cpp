@@ -200,6 +200,8 @@ void RowOrderTest::editsDeletesAndSavesUnderAFilter()
     Type("x<Enter>");
     WaitForJobs();
     QCOMPARE(Snapshot(), QStringLiteral("A,B|1:1,x|3:3,x"));
+    // A move among the rows shown would not reach the order Save writes.
+    QVERIFY(!Grid()->model()->moveRow({}, 0, {}, 2));
     auto* rowsShown = window_->findChild<QLabel*>(QStringLiteral("lbRowsShown"));
     QCOMPARE(rowsShown->text(), QStringLiteral("2 of 4 rows shown"));
     Grid()->setFocus();
