@@ -912,7 +912,7 @@ void TfrmQuorbelMainForm::Filter()
         filter.match.emplace(filterBar_->Wanted(), filterBar_->MatchCase(), filterBar_->WholeCell());
     std::vector<std::string> fileNames;
     table.Sources(fileNames);
-    if (filter.column >= table.ColCount())
+    if (filterBar_->Column() < 0 || filter.column >= table.ColCount())
         return;
     if (filter.kind == TRowFilter::TKind::FromFile) {
         if (filterBar_->File() < 0 || static_cast<std::size_t>(filterBar_->File()) >= fileNames.size())
