@@ -148,10 +148,9 @@ void TTableDocument::DeleteRows(Index top, Index bottom)
 // An order undone would drop the rows appended after it was made.
 std::optional<QString> TTableDocument::OrderRefused(bool whileFiltering) const
 {
-    if (std::optional<QString> refused = ChangeRefused())
+    if (std::optional<QString> refused =
+            RefusedWhileBusy(tr("Rows cannot be sorted or removed while files load; Esc stops the load.")))
         return refused;
-    if (Loading())
-        return tr("Rows cannot be sorted or removed while files load; Esc stops the load.");
     if (!whileFiltering && table_.RowOrder().Filtering())
         return tr("Rows are sorted and their duplicates removed with every row shown: Data > Filter, Show all.");
     return std::nullopt;
@@ -165,14 +164,21 @@ void TTableDocument::DeleteColumns(Index first, Index last)
         undo_.push(new TDeleteColumnsCommand(*this, first, last));
 }
 
-// While files load, a step undone would meet columns and blocks that came
-// after it; while a job reads the table, it must not change under it.
+// While files load, a step undone would meet rows, columns and blocks that
+// came after it; while a job reads the table, it must not change under it.
+std::optional<QString> TTableDocument::RefusedWhileBusy(const QString& whileLoading) const
+{
+    if (std::optional<QString> refused = ChangeRefused())
+        return refused;
+    if (Loading())
+        return whileLoading;
+    return std::nullopt;
+}
+
 void TTableDocument::RefuseColumnChange(const QString& whileLoading) const
 {
-    if (const std::optional<QString> refused = ChangeRefused())
+    if (const std::optional<QString> refused = RefusedWhileBusy(whileLoading))
         throw quorbel::EQuorbelError(refused->toStdString());
-    if (Loading())
-        throw quorbel::EQuorbelError(whileLoading.toStdString());
 }
 
 // Later columns first, so that the places of those still to join hold.

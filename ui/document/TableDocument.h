@@ -185,6 +185,7 @@ private:
                  std::function<void(std::uint64_t rowsGone)> done = {});
     std::optional<quorbel::TRowOrder> Picked(std::vector<std::uint32_t> rows) const;
     void InEncodingShown(Index c, Index r, std::vector<std::vector<std::string>>& rows) const;
+    std::optional<QString> RefusedWhileBusy(const QString& whileLoading) const;
     void RefuseColumnChange(const QString& whileLoading) const;
 
     quorbel::TMergedTable table_;
