@@ -78,10 +78,17 @@ std::optional<double> CellNumber(std::string_view cell)
 
 std::string TextCollationKey(std::string_view text)
 {
-    const std::string utf8 = IsUtf8(text) ? std::string(text) : Windows1252ToUtf8(text);
+    const std::string recoded = IsUtf8(text) ? std::string() : Windows1252ToUtf8(text);
+    const std::string_view utf8 = recoded.empty() ? text : std::string_view(recoded);
     std::string folded;
     folded.reserve(utf8.size());
     for (std::string_view rest = utf8; !rest.empty();) {
+        // Most cells are ASCII, whose folding is that of A to Z alone.
+        if (const auto byte = static_cast<unsigned char>(rest.front()); byte < 0x80) {
+            folded.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+            rest.remove_prefix(1);
+            continue;
+        }
         const std::optional<TDecoded> decoded = DecodeUtf8(rest);
         char32_t characters[3];
         const std::size_t count = FullCaseFolding(decoded->codePoint, characters);

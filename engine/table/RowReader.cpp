@@ -98,8 +98,8 @@ std::optional<std::string_view> TRowReader::Line(Index r)
     // from the last one without the line index.
     const TTextFile& file = *segment.file;
     const std::uint64_t line = segment.firstLine + row.Line();
-    const bool next = lastSegment_ == row.Segment() && lastLine_ + 1 == line;
-    lastStart_ = next ? file.NextLineStart(lastStart_) : file.LineStart(line);
+    lastStart_ = lastSegment_ == row.Segment() && line > lastLine_ ? file.LineStartAfter(line, lastLine_, lastStart_)
+                                                                   : file.LineStart(line);
     lastSegment_ = row.Segment();
     lastLine_ = line;
     line_ = file.LineAt(lastStart_);

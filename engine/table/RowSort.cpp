@@ -1,11 +1,12 @@
 #include "table/RowSort.h"
 
 #include "files/Errors.h"
-#include "table/CellOrder.h"
 #include "table/RowReader.h"
+#include "table/SortBuckets.h"
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 namespace quorbel {
 
@@ -15,6 +16,8 @@ using Index = TMergedTable::Index;
 
 constexpr std::uint64_t kRowsBetweenProgress = 1 << 16;
 constexpr std::uint64_t kComparesBetweenProgress = 1 << 20;
+// Keys read from all over the table to cut it into buckets.
+constexpr std::uint64_t kSampleSize = 64 * TSortBuckets::kRanges;
 
 struct TNumberRow {
     double value;
@@ -38,127 +41,296 @@ std::uint64_t Prefix(std::string_view key)
     return prefix;
 }
 
-class TRowSorter {
-public:
-    TRowSorter(const TMergedTable& table, const TCollationKey& collationKey, const TWorkProgress& progress)
-        : table_(table), collationKey_(collationKey), progress_(progress),
-          rows_(static_cast<std::uint64_t>(table.RowCount() - 1))
-    {
-    }
+std::string_view Tail(std::string_view key) { return key.size() > 8 ? key.substr(8) : std::string_view(); }
 
-    std::vector<std::uint32_t> Sorted(Index c, bool descending);
+// What holding a row's key takes while its share of the table is sorted.
+std::uint64_t KeyBytes(const TSortKey& key)
+{
+    switch (key.kind) {
+    case TSortKey::TKind::Number:
+        return sizeof(TNumberRow);
+    case TSortKey::TKind::Text:
+        return sizeof(TTextRow) + Tail(key.text).size();
+    case TSortKey::TKind::Empty:
+        break;
+    }
+    return sizeof(std::uint32_t);
+}
+
+// Rows with their keys, sorted by them and then by their places.
+class TKeyedRows {
+public:
+    // Every text key begins with the same `sharedBytes` bytes, which the
+    // keys' order leaves aside.
+    explicit TKeyedRows(std::size_t sharedBytes) : sharedBytes_(sharedBytes) {}
+
+    void Add(std::uint32_t row, const TSortKey& key);
+    template <typename TTold>
+    void Sort(bool descending, const TTold& told);
+    // The rows in their sorted order.
+    template <typename TPut>
+    void Take(bool descending, TPut put);
 
 private:
-    void Read(Index c);
-    void Tell(std::uint64_t done) const
-    {
-        if (progress_ && !progress_(done, 2 * rows_))
-            throw EWorkStopped();
-    }
-    // The comparison, with the progress told now and then: a sort of
-    // millions of texts takes seconds.
-    template <typename TLess>
-    auto Told(TLess less)
-    {
-        return [this, less](const auto& a, const auto& b) {
-            if (++compares_ % kComparesBetweenProgress == 0)
-                Tell(rows_
-                     + std::min<std::uint64_t>(rows_, compares_ / std::max<std::uint64_t>(1, std::bit_width(rows_))));
-            return less(a, b);
-        };
-    }
-    std::string_view Tail(const TTextRow& text) const
+    std::string_view TailOf(const TTextRow& text) const
     {
         return std::string_view(tails_).substr(text.tailStart, text.tailSize);
     }
     bool TextBefore(const TTextRow& a, const TTextRow& b, bool descending) const;
 
-    const TMergedTable& table_;
-    const TCollationKey& collationKey_;
-    const TWorkProgress& progress_;
-    const std::uint64_t rows_;
-    std::uint64_t compares_ = 0;
+    std::size_t sharedBytes_;
     std::vector<TNumberRow> numbers_;
     std::vector<TTextRow> texts_;
     std::vector<std::uint32_t> empty_;
     std::string tails_;
 };
 
-void TRowSorter::Read(Index c)
+void TKeyedRows::Add(std::uint32_t row, const TSortKey& key)
 {
-    TRowReader reader(table_);
-    for (std::uint64_t row = 0; row < rows_; ++row) {
-        if (row % kRowsBetweenProgress == 0)
-            Tell(row);
-        const std::string_view cell = reader.Cell(static_cast<Index>(row + 1), c);
-        const auto place = static_cast<std::uint32_t>(row);
-        if (cell.empty()) {
-            empty_.push_back(place);
-        } else if (const std::optional<double> number = CellNumber(cell)) {
-            numbers_.push_back({*number, place});
-        } else {
-            const std::string key = collationKey_(cell);
-            const std::string_view tail = key.size() > 8 ? std::string_view(key).substr(8) : std::string_view();
-            texts_.push_back({Prefix(key), tails_.size(), static_cast<std::uint32_t>(tail.size()), place});
-            tails_.append(tail);
-        }
+    switch (key.kind) {
+    case TSortKey::TKind::Number:
+        numbers_.push_back({key.number, row});
+        break;
+    case TSortKey::TKind::Text: {
+        const std::string_view text = std::string_view(key.text).substr(sharedBytes_);
+        const std::string_view tail = Tail(text);
+        texts_.push_back({Prefix(text), tails_.size(), static_cast<std::uint32_t>(tail.size()), row});
+        tails_.append(tail);
+        break;
+    }
+    case TSortKey::TKind::Empty:
+        empty_.push_back(row);
+        break;
     }
 }
 
 // Equal keys leave the rows in their order, whichever way the texts go.
-bool TRowSorter::TextBefore(const TTextRow& a, const TTextRow& b, bool descending) const
+bool TKeyedRows::TextBefore(const TTextRow& a, const TTextRow& b, bool descending) const
 {
     if (a.prefix != b.prefix)
         return (a.prefix < b.prefix) != descending;
     if (a.tailSize != 0 || b.tailSize != 0) {
-        const int order = Tail(a).compare(Tail(b));
+        const int order = TailOf(a).compare(TailOf(b));
         if (order != 0)
             return (order < 0) != descending;
     }
     return a.row < b.row;
 }
 
-std::vector<std::uint32_t> TRowSorter::Sorted(Index c, bool descending)
+template <typename TTold>
+void TKeyedRows::Sort(bool descending, const TTold& told)
 {
-    TRowOrder::CheckCountable(rows_);
-    Read(c);
-    std::sort(numbers_.begin(), numbers_.end(), Told([descending](const TNumberRow& a, const TNumberRow& b) {
+    std::sort(numbers_.begin(), numbers_.end(), told([descending](const TNumberRow& a, const TNumberRow& b) {
                   if (a.value != b.value)
                       return (a.value < b.value) != descending;
                   return a.row < b.row;
               }));
     std::sort(texts_.begin(), texts_.end(),
-              Told([this, descending](const TTextRow& a, const TTextRow& b) { return TextBefore(a, b, descending); }));
-    std::vector<std::uint32_t> order;
-    order.reserve(rows_);
-    const auto addNumbers = [&] {
+              told([this, descending](const TTextRow& a, const TTextRow& b) { return TextBefore(a, b, descending); }));
+}
+
+template <typename TPut>
+void TKeyedRows::Take(bool descending, TPut put)
+{
+    const auto takeNumbers = [&] {
         for (const TNumberRow& number : numbers_)
-            order.push_back(number.row);
-        numbers_ = {};
+            put(number.row);
     };
-    const auto addTexts = [&] {
+    const auto takeTexts = [&] {
         for (const TTextRow& text : texts_)
-            order.push_back(text.row);
-        texts_ = {};
+            put(text.row);
     };
     if (descending) {
-        addTexts();
-        addNumbers();
+        takeTexts();
+        takeNumbers();
     } else {
-        addNumbers();
-        addTexts();
+        takeNumbers();
+        takeTexts();
     }
-    order.insert(order.end(), empty_.begin(), empty_.end());
-    Tell(2 * rows_);
+    for (const std::uint32_t row : empty_)
+        put(row);
+}
+
+// A table whose keys do not fit the memory at once is cut into buckets
+// first, a byte a row, and sorted a share of buckets at a time, each share
+// reading its rows' cells again.
+class TRowSorter {
+public:
+    TRowSorter(const TMergedTable& table, Index c, bool descending, const TCollationKey& collationKey,
+               const TWorkProgress& progress)
+        : table_(table), c_(c), descending_(descending), collationKey_(collationKey), progress_(progress),
+          rows_(static_cast<std::uint64_t>(table.RowCount() - 1))
+    {
+    }
+
+    std::vector<std::uint32_t> Sorted(std::uint64_t keyMemory);
+
+private:
+    // Buckets [first, end) and the rows in them.
+    struct TShare {
+        std::size_t first;
+        std::size_t end;
+        std::uint64_t rows;
+    };
+
+    void Tell(std::uint64_t done) const
+    {
+        if (progress_ && !progress_(done, total_))
+            throw EWorkStopped();
+    }
+    // The comparison, with the progress told now and then: a sort of
+    // millions of texts takes seconds.
+    auto Told(std::uint64_t doneBefore, std::uint64_t rows)
+    {
+        return [this, doneBefore, rows](auto less) {
+            return [this, doneBefore, rows, less](const auto& a, const auto& b) {
+                if (++compares_ % kComparesBetweenProgress == 0)
+                    Tell(doneBefore
+                         + std::min<std::uint64_t>(rows, compares_ / std::max<std::uint64_t>(1, std::bit_width(rows))));
+                return less(a, b);
+            };
+        };
+    }
+    TSortKey Key(TRowReader& reader, std::uint64_t row) const
+    {
+        return CellSortKey(reader.Cell(static_cast<Index>(row + 1), c_), collationKey_);
+    }
+    std::vector<TSortKey> Sample() const;
+    void CutIntoBuckets();
+    std::vector<TShare> Shares(std::uint64_t keyMemory) const;
+    void Place(const TShare& share, std::uint64_t placedBefore, std::vector<std::uint32_t>& order);
+
+    const TMergedTable& table_;
+    const Index c_;
+    const bool descending_;
+    const TCollationKey& collationKey_;
+    const TWorkProgress& progress_;
+    const std::uint64_t rows_;
+    std::uint64_t total_ = 0;
+    std::uint64_t doneBeforeShares_ = 0;
+    std::uint64_t compares_ = 0;
+    // Without buckets, every row is in bucket 0.
+    std::optional<TSortBuckets> buckets_;
+    std::vector<std::uint8_t> bucketOf_;
+    std::vector<std::uint64_t> bucketRows_{0};
+    std::vector<std::uint64_t> bucketKeyBytes_{0};
+};
+
+std::vector<TSortKey> TRowSorter::Sample() const
+{
+    TRowReader reader(table_);
+    std::vector<TSortKey> sample;
+    const std::uint64_t size = std::min(rows_, kSampleSize);
+    for (std::uint64_t i = 0; i < size; ++i)
+        sample.push_back(Key(reader, (2 * i + 1) * rows_ / (2 * size)));
+    return sample;
+}
+
+void TRowSorter::CutIntoBuckets()
+{
+    buckets_.emplace(Sample(), descending_);
+    bucketOf_.resize(rows_);
+    bucketRows_.assign(buckets_->Count(), 0);
+    bucketKeyBytes_.assign(buckets_->Count(), 0);
+    TRowReader reader(table_);
+    for (std::uint64_t row = 0; row < rows_; ++row) {
+        if (row % kRowsBetweenProgress == 0)
+            Tell(row);
+        const TSortKey key = Key(reader, row);
+        const std::uint8_t bucket = buckets_->Of(key);
+        bucketOf_[row] = bucket;
+        ++bucketRows_[bucket];
+        if (!TSortBuckets::OfOneKey(bucket))
+            bucketKeyBytes_[bucket] += KeyBytes(key);
+    }
+}
+
+// Neighbouring buckets whose keys fit the memory together, or one bucket.
+std::vector<TRowSorter::TShare> TRowSorter::Shares(std::uint64_t keyMemory) const
+{
+    std::vector<TShare> shares;
+    std::uint64_t bytes = 0;
+    for (std::size_t bucket = 0; bucket < bucketRows_.size(); ++bucket) {
+        if (shares.empty() || bytes + bucketKeyBytes_[bucket] > keyMemory) {
+            shares.push_back({bucket, bucket, 0});
+            bytes = 0;
+        }
+        shares.back().end = bucket + 1;
+        shares.back().rows += bucketRows_[bucket];
+        bytes += bucketKeyBytes_[bucket];
+    }
+    return shares;
+}
+
+// Rows of a bucket of one key go to their places as they are met; the
+// others are sorted together and then dealt out to their buckets' places.
+void TRowSorter::Place(const TShare& share, std::uint64_t placedBefore, std::vector<std::uint32_t>& order)
+{
+    std::vector<std::uint64_t> next(share.end - share.first);
+    for (std::uint64_t place = placedBefore, bucket = share.first; bucket < share.end; ++bucket) {
+        next[bucket - share.first] = place;
+        place += bucketRows_[bucket];
+    }
+    const std::uint64_t doneBefore = doneBeforeShares_ + 2 * placedBefore;
+    TKeyedRows keyed(buckets_ ? buckets_->SharedTextBytes(share.first, share.end) : 0);
+    TRowReader reader(table_);
+    for (std::uint64_t row = 0; row < rows_; ++row) {
+        if (row % kRowsBetweenProgress == 0)
+            Tell(doneBefore + row * share.rows / rows_);
+        const std::size_t bucket = bucketOf_.empty() ? 0 : bucketOf_[row];
+        if (bucket < share.first || bucket >= share.end)
+            continue;
+        if (TSortBuckets::OfOneKey(bucket))
+            order[next[bucket - share.first]++] = static_cast<std::uint32_t>(row);
+        else
+            keyed.Add(static_cast<std::uint32_t>(row), Key(reader, row));
+    }
+    keyed.Sort(descending_, Told(doneBefore + share.rows, share.rows));
+    // The sorted rows fill the places of the share's ranges in turn.
+    std::size_t range = share.first;
+    std::uint64_t place = 0;
+    std::uint64_t left = 0;
+    keyed.Take(descending_, [&](std::uint32_t row) {
+        for (; left == 0; ++range) {
+            if (!TSortBuckets::OfOneKey(range)) {
+                place = next[range - share.first];
+                left = bucketRows_[range];
+            }
+        }
+        order[place++] = row;
+        --left;
+    });
+}
+
+std::vector<std::uint32_t> TRowSorter::Sorted(std::uint64_t keyMemory)
+{
+    TRowOrder::CheckCountable(rows_);
+    const bool cut = rows_ * sizeof(TTextRow) > keyMemory;
+    doneBeforeShares_ = cut ? rows_ : 0;
+    total_ = doneBeforeShares_ + 2 * rows_;
+    if (cut)
+        CutIntoBuckets();
+    else
+        bucketRows_ = {rows_};
+    std::vector<std::uint32_t> order(rows_);
+    std::uint64_t placed = 0;
+    for (const TShare& share : Shares(keyMemory)) {
+        Place(share, placed, order);
+        placed += share.rows;
+    }
+    Tell(total_);
     return order;
 }
 
 }  // namespace
 
+std::uint64_t SortMemory(std::uint64_t rows) { return std::max<std::uint64_t>(64 << 20, 3 * rows); }
+
 std::vector<std::uint32_t> SortedRows(const TMergedTable& table, TMergedTable::Index c, bool descending,
-                                      const TCollationKey& collationKey, const TWorkProgress& progress)
+                                      const TCollationKey& collationKey, const TWorkProgress& progress,
+                                      std::uint64_t keyMemory)
 {
-    return TRowSorter(table, collationKey, progress).Sorted(c, descending);
+    return TRowSorter(table, c, descending, collationKey, progress).Sorted(keyMemory);
 }
 
 }  // namespace quorbel

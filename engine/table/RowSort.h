@@ -1,11 +1,10 @@
 #pragma once
 
 #include "table/MergedTable.h"
+#include "table/SortKey.h"
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace quorbel {
@@ -14,15 +13,22 @@ namespace quorbel {
 // answers whether to go on.
 using TWorkProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
-// Gives texts keys whose bytes, compared as unsigned, give their order.
-using TCollationKey = std::function<std::string(std::string_view text)>;
+// The keys a sort holds at once, at most, unless one bucket of keys (see
+// TSortBuckets) needs more: a few bytes a row of a large table.
+std::uint64_t SortMemory(std::uint64_t rows);
 
 // The data rows ordered by their cells in column c, as their places in the
-// present order, 0 for row 1: numbers (see CellNumber) by value, then texts
-// by their keys, then empty cells. Descending turns numbers and texts
-// around, empty cells staying last. Rows of equal cells keep their order.
-// A false answer of the progress raises EWorkStopped.
+// present order, 0 for row 1, by SortKeyBefore. Rows of equal cells keep
+// their order. Holds the keys of at most about `keyMemory` bytes at once,
+// going through the column again for each share of them. A false answer of
+// the progress raises EWorkStopped.
 std::vector<std::uint32_t> SortedRows(const TMergedTable& table, TMergedTable::Index c, bool descending,
-                                      const TCollationKey& collationKey, const TWorkProgress& progress);
+                                      const TCollationKey& collationKey, const TWorkProgress& progress,
+                                      std::uint64_t keyMemory);
+inline std::vector<std::uint32_t> SortedRows(const TMergedTable& table, TMergedTable::Index c, bool descending,
+                                             const TCollationKey& collationKey, const TWorkProgress& progress)
+{
+    return SortedRows(table, c, descending, collationKey, progress, SortMemory(table.RowCount()));
+}
 
 }  // namespace quorbel

@@ -161,6 +161,18 @@ std::uint64_t TTextFile::LineStart(std::size_t index) const
     return start;
 }
 
+// A few lines on are found sooner one by one than from the line index,
+// whose marks lie many lines apart.
+std::uint64_t TTextFile::LineStartAfter(std::size_t index, std::size_t earlier, std::uint64_t earlierStart) const
+{
+    constexpr std::size_t kLinesStepped = 8;
+    if (index - earlier > kLinesStepped || everyLineIndexed_.load(std::memory_order_acquire))
+        return LineStart(index);
+    for (; earlier < index; ++earlier)
+        earlierStart = NextLineStart(earlierStart);
+    return earlierStart;
+}
+
 std::string_view TTextFile::LineAt(std::uint64_t start) const
 {
     const char* begin = bytes_.Data() + start;

@@ -50,6 +50,8 @@ public:
     std::uint64_t LineStart(std::size_t index) const;
     std::string_view LineAt(std::uint64_t start) const;
     std::uint64_t NextLineStart(std::uint64_t start) const;
+    // Where line `index` starts, found from an earlier line's start.
+    std::uint64_t LineStartAfter(std::size_t index, std::size_t earlier, std::uint64_t earlierStart) const;
     // Finds, once, where every line starts, for reading many lines out of
     // their order: two bytes a line more, and LineStart then skips no line.
     // Any thread may call it, while others read lines.

@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,42 @@ TEST_F(RowOrderTest, EqualCellsKeepTheirOrderEitherWay)
     EXPECT_EQ(Column(2), (Cells{"6", "7", "2", "5", "1", "3", "4", "8"}));
     Sort(1, true);
     EXPECT_EQ(Column(2), (Cells{"1", "3", "2", "5", "6", "7", "4", "8"}));
+}
+
+// With room for a few keys only, the column is sorted a share of buckets at
+// a time; the order is the one of a sort that holds every key: numbers,
+// texts with long common beginnings, a text that fills much of the column,
+// empty cells.
+TEST_F(RowOrderTest, SortInSharesGivesTheOrderOfOneSort)
+{
+    std::mt19937 random(7);
+    const auto cell = [&random]() -> std::string {
+        switch (random() % 5) {
+        case 0:
+            return std::to_string(static_cast<int>(random() % 1000) - 500) + ",5";
+        case 1:
+            return "sensor-station-" + std::to_string(random() % 300);
+        case 2:
+            return "OK";
+        case 3:
+            return "";
+        }
+        return random() % 2 ? "Ab" : "aB";
+    };
+    for (const std::size_t rows : {1, 7, 20000}) {
+        Cells cells;
+        std::generate_n(std::back_inserter(cells), rows, cell);
+        table.DeleteDataTable();
+        LoadColumn(cells);
+        for (const bool descending : {false, true}) {
+            const auto sorted = [&](std::uint64_t keyMemory) {
+                return quorbel::SortedRows(table, 1, descending, quorbel::TextCollationKey, {}, keyMemory);
+            };
+            const std::vector<std::uint32_t> whole = sorted(UINT64_MAX);
+            for (const std::uint64_t keyMemory : {0, 64, 4096})
+                EXPECT_EQ(sorted(keyMemory), whole) << rows << " rows, " << keyMemory << " bytes";
+        }
+    }
 }
 
 TEST_F(RowOrderTest, SortedRowsKeepLabelsEditsAndEmptiedCellsAndSaveInOrder)
@@ -244,6 +283,22 @@ TEST_F(RowOrderTest, DuplicatesGoByEveryCellWhateverTheFilesColumns)
     EXPECT_EQ(Column(0), (Cells{"1", "4", "6"}));
     Undo();
     EXPECT_EQ(table.RowCount(), 8);
+}
+
+// Rows are told apart by four bytes of a hash: among many different rows
+// some share them, and stay.
+TEST_F(RowOrderTest, RowsThatShareAHashButDifferStay)
+{
+    const std::uint32_t different = 300000;
+    std::string text = "V\n";
+    for (std::uint32_t row = 0; row < different; ++row)
+        text += std::to_string(row) + "\n";
+    text += "17\n299999\n";
+    Load({text});
+    const std::vector<std::uint32_t> kept = quorbel::RowsWithoutDuplicates(table, {});
+    std::vector<std::uint32_t> first(different);
+    std::iota(first.begin(), first.end(), 0);
+    EXPECT_EQ(kept, first);
 }
 
 // A filter shows some rows: edits, emptying and deleting reach those, and

@@ -222,9 +222,9 @@ void RowOrderTest::editsDeletesAndSavesUnderAFilter()
     window_->findChild<QToolButton*>(QStringLiteral("btFilterShowAll"))->click();
     QCOMPARE(Snapshot(), QStringLiteral("A,B|1:9,x|2:2,y|4:4,"));
     QVERIFY(rowsShown->isHidden());
-    for (const QString& undone : {"A,B|1:9,x", "A,B|1:9,x|3:3,x", "A,B|1:1,x|3:3,x"}) {
+    for (const char* undone : {"A,B|1:9,x", "A,B|1:9,x|3:3,x", "A,B|1:1,x|3:3,x"}) {
         Trigger("acUndo");
-        QCOMPARE(Snapshot(), undone);
+        QCOMPARE(Snapshot(), QString::fromUtf8(undone));
     }
     Trigger("acUndo");
     QCOMPARE(Snapshot(), loaded);

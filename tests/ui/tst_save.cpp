@@ -185,7 +185,7 @@ void SaveTest::loadsAndSavesCompressedFiles()
     QVERIFY(dialogs_->boxes.empty());
     // The load reads the last name first.
     const std::string merged = "B\tC\tA\r\n3\t4\t\r\n2\t\t1\r\n";
-    for (const QString name : {QStringLiteral("result.gz"), QStringLiteral("result.zst")}) {
+    for (const QString& name : {QStringLiteral("result.gz"), QStringLiteral("result.zst")}) {
         dialogs_->files.push_back({folder_->filePath(name)});
         Trigger("acSaveVeri");
         QVERIFY(dialogs_->boxes.empty());
