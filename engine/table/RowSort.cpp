@@ -61,8 +61,14 @@ std::uint64_t KeyBytes(const TSortKey& key)
 class TKeyedRows {
 public:
     // Every text key begins with the same `sharedBytes` bytes, which the
-    // keys' order leaves aside.
-    explicit TKeyedRows(std::size_t sharedBytes) : sharedBytes_(sharedBytes) {}
+    // keys' order leaves aside. Room for the rows is only kept, not taken,
+    // until they come: growing would copy them.
+    TKeyedRows(std::size_t sharedBytes, std::uint64_t rows) : sharedBytes_(sharedBytes)
+    {
+        numbers_.reserve(rows);
+        texts_.reserve(rows);
+        empty_.reserve(rows);
+    }
 
     void Add(std::uint32_t row, const TSortKey& key);
     template <typename TTold>
@@ -272,7 +278,7 @@ void TRowSorter::Place(const TShare& share, std::uint64_t placedBefore, std::vec
         place += bucketRows_[bucket];
     }
     const std::uint64_t doneBefore = doneBeforeShares_ + 2 * placedBefore;
-    TKeyedRows keyed(buckets_ ? buckets_->SharedTextBytes(share.first, share.end) : 0);
+    TKeyedRows keyed(buckets_ ? buckets_->SharedTextBytes(share.first, share.end) : 0, share.rows);
     TRowReader reader(table_);
     for (std::uint64_t row = 0; row < rows_; ++row) {
         if (row % kRowsBetweenProgress == 0)
