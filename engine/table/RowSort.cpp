@@ -278,6 +278,7 @@ void TRowSorter::Place(const TShare& share, std::uint64_t placedBefore, std::vec
         place += bucketRows_[bucket];
     }
     const std::uint64_t doneBefore = doneBeforeShares_ + 2 * placedBefore;
+    compares_ = 0;
     TKeyedRows keyed(buckets_ ? buckets_->SharedTextBytes(share.first, share.end) : 0, share.rows);
     TRowReader reader(table_);
     for (std::uint64_t row = 0; row < rows_; ++row) {
