@@ -202,7 +202,7 @@ private:
         return CellSortKey(reader.Cell(static_cast<Index>(row + 1), c_), collationKey_);
     }
     std::vector<TSortKey> Sample() const;
-    void CutIntoBuckets();
+    void CutIntoBuckets(std::vector<TSortKey> sample);
     std::vector<TShare> Shares(std::uint64_t keyMemory) const;
     void Place(const TShare& share, std::uint64_t placedBefore, std::vector<std::uint32_t>& order);
 
@@ -232,9 +232,9 @@ std::vector<TSortKey> TRowSorter::Sample() const
     return sample;
 }
 
-void TRowSorter::CutIntoBuckets()
+void TRowSorter::CutIntoBuckets(std::vector<TSortKey> sample)
 {
-    buckets_.emplace(Sample(), descending_);
+    buckets_.emplace(std::move(sample), descending_);
     bucketOf_.resize(rows_);
     bucketRows_.assign(buckets_->Count(), 0);
     bucketKeyBytes_.assign(buckets_->Count(), 0);
@@ -312,11 +312,16 @@ void TRowSorter::Place(const TShare& share, std::uint64_t placedBefore, std::vec
 std::vector<std::uint32_t> TRowSorter::Sorted(std::uint64_t keyMemory)
 {
     TRowOrder::CheckCountable(rows_);
-    const bool cut = rows_ * sizeof(TTextRow) > keyMemory;
+    std::vector<TSortKey> sample = Sample();
+    // What the sample's keys take tells what every row's would.
+    std::uint64_t sampleBytes = 0;
+    for (const TSortKey& key : sample)
+        sampleBytes += KeyBytes(key);
+    const bool cut = !sample.empty() && sampleBytes * rows_ / sample.size() > keyMemory;
     doneBeforeShares_ = cut ? rows_ : 0;
     total_ = doneBeforeShares_ + 2 * rows_;
     if (cut)
-        CutIntoBuckets();
+        CutIntoBuckets(std::move(sample));
     else
         bucketRows_ = {rows_};
     std::vector<std::uint32_t> order(rows_);
