@@ -37,6 +37,9 @@ for set in "${sets[@]}"; do
   for _ in $(seq "$runs"); do
     echo "work=numbers $(build/bench/sort_bench sort 2 "${inputs[@]}")" >>"$log"
     echo "work=texts $(build/bench/sort_bench sort 1 "$texts"/log*.txt)" >>"$log"
+    # GNU sort by the same column of texts, in the same locale.
+    /usr/bin/time -f "%e %U %S %M" -o bench/out/time sort -s -t$'\t' -k1,1 -o /dev/null "$texts"/log*.txt
+    awk '{ printf "work=gnu_texts s=%s cpu_s=%.2f peak_mb=%.0f\n", $1, $2 + $3, $4 / 1000 }' bench/out/time >>"$log"
     echo "work=unique $(build/bench/sort_bench unique "${inputs[@]}")" >>"$log"
   done
 done
@@ -46,19 +49,23 @@ import statistics
 import sys
 
 names = {"numbers": "sort by a column of numbers", "texts": "sort by a column of texts",
-         "unique": "remove duplicate rows"}
+         "gnu_texts": "GNU sort -s -t⇥ -k1,1 by the texts", "unique": "remove duplicate rows"}
 for name in sys.argv[1:]:
     runs = {}
     for line in open(f"bench/out/sort-{name}.log"):
         values = dict(pair.split("=") for pair in line.split())
         runs.setdefault(values.pop("work"), []).append({key: float(value) for key, value in values.items()})
-    print(f"\n{name} | wall s | processor s | bytes a row")
+    rows = runs["numbers"][0]["rows"]
+    print(f"\n{name}, {rows:,.0f} rows | wall s | processor s | memory it adds")
     print("---|---:|---:|---:")
     for work, records in runs.items():
         def spread(key, form):
             values = [r[key] for r in records]
             low, middle, high = min(values), statistics.median(values), max(values)
             return form.format(middle) + (f" ({form.format(low)}–{form.format(high)})" if low != high else "")
-        print(f"{names[work]}, {records[0]['rows']:,.0f} rows | {spread('s', '{:.2f}')} | "
-              f"{spread('cpu_s', '{:.2f}')} | {spread('bytes_per_row', '{:.1f}')}")
+        memory = (f"{spread('peak_mb', '{:,.0f}')} MB at its peak" if work.startswith("gnu")
+                  else f"{spread('bytes_per_row', '{:.1f}')} bytes a row")
+        print(f"{names[work]} | {spread('s', '{:.2f}')} | {spread('cpu_s', '{:.2f}')} | {memory}")
+    ratios = [t["s"] / g["s"] for t, g in zip(runs["texts"], runs["gnu_texts"])]
+    print(f"sort by the texts ÷ GNU sort (target ≤ 2) | {statistics.median(ratios):.2f} | |")
 REPORT
