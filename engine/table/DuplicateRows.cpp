@@ -42,14 +42,21 @@ bool SameCells(std::span<const std::string_view> a, std::span<const std::string_
 }
 
 // Within a group of one hash, each row is compared with the rows kept
-// before it: mostly the one.
-std::vector<bool> Duplicates(const TMergedTable& table, const std::vector<std::uint64_t>& hashed)
+// before it: mostly the one. Many duplicates take many reads from all over
+// the table, so the progress goes on here too.
+template <typename TTell>
+std::vector<bool> Duplicates(const TMergedTable& table, const std::vector<std::uint64_t>& hashed, const TTell& tell)
 {
-    std::vector<bool> duplicate(hashed.size());
+    const std::uint64_t rows = hashed.size();
+    std::vector<bool> duplicate(rows);
     TRowReader reader(table);
     TRowReader other(table);
     std::vector<std::uint32_t> kept;
-    for (std::size_t start = 0; start < hashed.size();) {
+    for (std::size_t start = 0, told = 0; start < hashed.size();) {
+        if (start >= told) {
+            tell(rows + rows / 2 + start / 2);
+            told = start + kRowsBetweenProgress;
+        }
         std::size_t end = start + 1;
         while (end < hashed.size() && HashOf(hashed[end]) == HashOf(hashed[start]))
             ++end;
@@ -101,7 +108,7 @@ std::vector<std::uint32_t> RowsWithoutDuplicates(const TMergedTable& table, cons
             throw EWorkStopped();
     };
     // The hashes are let go before the order is made, to its size.
-    const std::vector<bool> duplicate = Duplicates(table, SortedHashes(table, rows, tell));
+    const std::vector<bool> duplicate = Duplicates(table, SortedHashes(table, rows, tell), tell);
     std::vector<std::uint32_t> order;
     order.reserve(rows - static_cast<std::uint64_t>(std::count(duplicate.begin(), duplicate.end(), true)));
     for (std::uint64_t row = 0; row < rows; ++row)
