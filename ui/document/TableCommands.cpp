@@ -1,5 +1,7 @@
 #include "document/TableCommands.h"
 
+#include "document/MemoryRelease.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -122,6 +124,10 @@ TRowOrderCommand::TRowOrderCommand(TTableChanges& document, quorbel::TRowOrder o
 {
     setText(text);
 }
+
+// A new step after an undone sort drops it on the window's thread, and
+// with it four bytes a row.
+TRowOrderCommand::~TRowOrderCommand() { ReleaseAside(std::move(order_)); }
 
 void TRowOrderCommand::redo() { document_.SwapRowOrder(order_); }
 
