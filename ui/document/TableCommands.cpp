@@ -125,8 +125,9 @@ TRowOrderCommand::TRowOrderCommand(TTableChanges& document, quorbel::TRowOrder o
     setText(text);
 }
 
-// A new step after an undone sort drops it on the window's thread, and
-// with it four bytes a row.
+// Dropped on the window's thread, by a new step after an undo or by an
+// emptied undo stack: the order may hold four bytes for each of millions
+// of rows, which take the system milliseconds to take back.
 TRowOrderCommand::~TRowOrderCommand() { ReleaseAside(std::move(order_)); }
 
 void TRowOrderCommand::redo() { document_.SwapRowOrder(order_); }
