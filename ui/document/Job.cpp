@@ -3,15 +3,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
-
-// Below the window's thread: when other work keeps the cores busy, a job
-// that takes a little longer is better than a window that does not answer.
-// Threads the work starts share it.
-constexpr int kJobNiceness = 5;
-
-}  // namespace
-
 TJob::TJob(QObject* parent) : QObject(parent), progress_(std::make_shared<TJobProgress>())
 {
     thread_ = std::thread([this] { Serve(); });

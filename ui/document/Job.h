@@ -12,6 +12,11 @@
 #include <mutex>
 #include <thread>
 
+// Below the window's thread: when other work keeps the cores busy, a job
+// that takes a little longer is better than a window that does not answer.
+// Threads the work starts share it.
+inline constexpr int kJobNiceness = 5;
+
 // How far a job has come, told by the thread that works and read by the
 // window's, and whether the user wants it stopped.
 class TJobProgress {

@@ -1,5 +1,7 @@
 #include "document/TableCommands.h"
 
+#include "document/MemoryRelease.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -122,6 +124,11 @@ TRowOrderCommand::TRowOrderCommand(TTableChanges& document, quorbel::TRowOrder o
 {
     setText(text);
 }
+
+// Dropped on the window's thread, by a new step after an undo or by an
+// emptied undo stack: the order may hold four bytes for each of millions
+// of rows, which take the system milliseconds to take back.
+TRowOrderCommand::~TRowOrderCommand() { ReleaseAside(std::move(order_)); }
 
 void TRowOrderCommand::redo() { document_.SwapRowOrder(order_); }
 

@@ -157,6 +157,7 @@ private:
 class TRowOrderCommand : public QUndoCommand {
 public:
     TRowOrderCommand(TTableChanges& document, quorbel::TRowOrder order, const QString& text);
+    ~TRowOrderCommand() override;
     void redo() override;
     void undo() override;
 
