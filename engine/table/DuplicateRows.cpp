@@ -82,12 +82,15 @@ template <typename TTell>
 std::vector<std::uint64_t> SortedHashes(const TMergedTable& table, std::uint64_t rows, const TTell& tell)
 {
     std::vector<std::uint64_t> hashed(rows);
-    TRowReader reader(table);
-    for (std::uint64_t row = 0; row < rows; ++row) {
-        if (row % kRowsBetweenProgress == 0)
-            tell(row);
-        hashed[row] = HashedRow(RowHash(reader.DataCells(static_cast<Index>(row + 1))), row);
-    }
+    // Read as they lie in memory, not in a sorted table's order.
+    const TLoadedWalk walk(table.RowOrder());
+    TRowReader reader(table, walk.Loaded());
+    std::uint64_t seen = 0;
+    walk.ForEach([&](std::uint64_t place, std::uint64_t loaded) {
+        if (seen++ % kRowsBetweenProgress == 0)
+            tell(seen);
+        hashed[place] = HashedRow(RowHash(reader.DataCells(static_cast<Index>(loaded + 1))), place);
+    });
     std::uint64_t compares = 0;
     std::sort(hashed.begin(), hashed.end(), [&](std::uint64_t a, std::uint64_t b) {
         if (++compares % kComparesBetweenProgress == 0)

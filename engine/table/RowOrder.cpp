@@ -145,6 +145,24 @@ TRowOrder TRowOrder::Without(const std::vector<bool>& gone) const
 
 // Places among this order become places among the runs where they stand; a
 // filter's whole order stays as it was.
+TRowOrder TRowOrder::AsLoaded() const
+{
+    TRowOrder loaded;
+    loaded.runs_ = runs_;
+    return loaded;
+}
+
+std::vector<std::uint32_t> TRowOrder::PlacesOfLoaded() const
+{
+    std::vector<std::uint32_t> placeOf;
+    if (!picked_)
+        return placeOf;
+    placeOf.assign(runs_.Count(), UINT32_MAX);
+    for (std::uint64_t place = 0; place < picked_->size(); ++place)
+        placeOf[(*picked_)[place]] = static_cast<std::uint32_t>(place);
+    return placeOf;
+}
+
 TRowOrder TRowOrder::Picked(std::vector<std::uint32_t> rows) const
 {
     CheckCountable(runs_.Count());

@@ -40,6 +40,13 @@ public:
     // The whole order a filter shows part of; this one without a filter.
     const TRowOrder& Every() const { return every_ ? *every_ : *this; }
 
+    // The rows as loaded and moved, those this order leaves out among them.
+    TRowOrder AsLoaded() const;
+    // For each row of AsLoaded(), its place in this order: UINT32_MAX for
+    // none where this order leaves rows out. Nothing while in the loaded
+    // order.
+    std::vector<std::uint32_t> PlacesOfLoaded() const;
+
     void Append(std::size_t segment, std::uint64_t count);
     void Truncate(std::uint64_t count);
     void Erase(std::uint64_t first, std::uint64_t count);
@@ -60,6 +67,43 @@ private:
     std::optional<std::vector<std::uint32_t>> picked_;
     // Shared with the copies kept for undoing, as it does not change.
     std::shared_ptr<const TRowOrder> every_;
+};
+
+// The rows of an order in the order they were loaded and moved, each with
+// its place in the order: a sorted table's rows are read fastest so, each
+// line after the one before, not from all over memory. Four bytes a row
+// while the order is not the loaded one.
+class TLoadedWalk {
+public:
+    explicit TLoadedWalk(const TRowOrder& order)
+        : loaded_(order.AsLoaded()), placeOf_(order.PlacesOfLoaded()), count_(order.Count())
+    {
+    }
+
+    // The order to read the rows in: `loaded` of ForEach counts in it.
+    const TRowOrder& Loaded() const { return loaded_; }
+
+    // Calls each(place, loaded) for every row of the order.
+    template <typename TEach>
+    void ForEach(TEach each) const
+    {
+        if (placeOf_.empty()) {
+            for (std::uint64_t row = 0; row < count_; ++row)
+                each(row, row);
+            return;
+        }
+        // Where every row is in the order, each slot holds a place, and the
+        // mark of an absent row can be one.
+        const bool everyRow = count_ == placeOf_.size();
+        for (std::uint64_t loaded = 0; loaded < placeOf_.size(); ++loaded)
+            if (everyRow || placeOf_[loaded] != UINT32_MAX)
+                each(std::uint64_t{placeOf_[loaded]}, loaded);
+    }
+
+private:
+    TRowOrder loaded_;
+    std::vector<std::uint32_t> placeOf_;
+    std::uint64_t count_;
 };
 
 }  // namespace quorbel

@@ -133,6 +133,9 @@ void TKeyedRows::Sort(bool descending, const TTold& told)
               }));
     std::sort(texts_.begin(), texts_.end(),
               told([this, descending](const TTextRow& a, const TTextRow& b) { return TextBefore(a, b, descending); }));
+    // The rows may have come in another order than their own.
+    if (!std::is_sorted(empty_.begin(), empty_.end()))
+        std::sort(empty_.begin(), empty_.end(), told(std::less<>()));
 }
 
 template <typename TPut>
@@ -164,8 +167,8 @@ class TRowSorter {
 public:
     TRowSorter(const TMergedTable& table, Index c, bool descending, const TCollationKey& collationKey,
                const TWorkProgress& progress)
-        : table_(table), c_(c), descending_(descending), collationKey_(collationKey), progress_(progress),
-          rows_(static_cast<std::uint64_t>(table.RowCount() - 1))
+        : table_(table), walk_(table.RowOrder()), c_(c), descending_(descending), collationKey_(collationKey),
+          progress_(progress), rows_(static_cast<std::uint64_t>(table.RowCount() - 1))
     {
     }
 
@@ -205,8 +208,12 @@ private:
     void CutIntoBuckets(std::vector<TSortKey> sample);
     std::vector<TShare> Shares(std::uint64_t keyMemory) const;
     void Place(const TShare& share, std::uint64_t placedBefore, std::vector<std::uint32_t>& order);
+    void KeepPresentOrder(const TShare& share, const std::vector<std::uint64_t>& ends,
+                          std::vector<std::uint32_t>& order) const;
 
     const TMergedTable& table_;
+    // The rows are read as they lie in memory.
+    const TLoadedWalk walk_;
     const Index c_;
     const bool descending_;
     const TCollationKey& collationKey_;
@@ -238,17 +245,18 @@ void TRowSorter::CutIntoBuckets(std::vector<TSortKey> sample)
     bucketOf_.resize(rows_);
     bucketRows_.assign(buckets_->Count(), 0);
     bucketKeyBytes_.assign(buckets_->Count(), 0);
-    TRowReader reader(table_);
-    for (std::uint64_t row = 0; row < rows_; ++row) {
-        if (row % kRowsBetweenProgress == 0)
-            Tell(row);
-        const TSortKey key = Key(reader, row);
+    TRowReader reader(table_, walk_.Loaded());
+    std::uint64_t seen = 0;
+    walk_.ForEach([&](std::uint64_t place, std::uint64_t loaded) {
+        if (seen++ % kRowsBetweenProgress == 0)
+            Tell(seen);
+        const TSortKey key = Key(reader, loaded);
         const std::uint8_t bucket = buckets_->Of(key);
-        bucketOf_[row] = bucket;
+        bucketOf_[place] = bucket;
         ++bucketRows_[bucket];
         if (!TSortBuckets::OfOneKey(bucket))
             bucketKeyBytes_[bucket] += KeyBytes(key);
-    }
+    });
 }
 
 // Neighbouring buckets whose keys fit the memory together, or one bucket.
@@ -280,18 +288,20 @@ void TRowSorter::Place(const TShare& share, std::uint64_t placedBefore, std::vec
     const std::uint64_t doneBefore = doneBeforeShares_ + 2 * placedBefore;
     compares_ = 0;
     TKeyedRows keyed(buckets_ ? buckets_->SharedTextBytes(share.first, share.end) : 0, share.rows);
-    TRowReader reader(table_);
-    for (std::uint64_t row = 0; row < rows_; ++row) {
-        if (row % kRowsBetweenProgress == 0)
-            Tell(doneBefore + row * share.rows / rows_);
-        const std::size_t bucket = bucketOf_.empty() ? 0 : bucketOf_[row];
+    TRowReader reader(table_, walk_.Loaded());
+    std::uint64_t seen = 0;
+    walk_.ForEach([&](std::uint64_t place, std::uint64_t loaded) {
+        if (seen++ % kRowsBetweenProgress == 0)
+            Tell(doneBefore + seen * share.rows / rows_);
+        const std::size_t bucket = bucketOf_.empty() ? 0 : bucketOf_[place];
         if (bucket < share.first || bucket >= share.end)
-            continue;
+            return;
         if (TSortBuckets::OfOneKey(bucket))
-            order[next[bucket - share.first]++] = static_cast<std::uint32_t>(row);
+            order[next[bucket - share.first]++] = static_cast<std::uint32_t>(place);
         else
-            keyed.Add(static_cast<std::uint32_t>(row), Key(reader, row));
-    }
+            keyed.Add(static_cast<std::uint32_t>(place), Key(reader, loaded));
+    });
+    KeepPresentOrder(share, next, order);
     keyed.Sort(descending_, Told(doneBefore + share.rows, share.rows));
     // The sorted rows fill the places of the share's ranges in turn.
     std::size_t range = share.first;
@@ -307,6 +317,21 @@ void TRowSorter::Place(const TShare& share, std::uint64_t placedBefore, std::vec
         order[place++] = row;
         --left;
     });
+}
+
+// The rows of a bucket of one key came in their loaded order, and go in
+// the order they are in now.
+void TRowSorter::KeepPresentOrder(const TShare& share, const std::vector<std::uint64_t>& ends,
+                                  std::vector<std::uint32_t>& order) const
+{
+    for (std::size_t bucket = share.first; bucket < share.end; ++bucket) {
+        if (!TSortBuckets::OfOneKey(bucket))
+            continue;
+        const auto end = order.begin() + static_cast<std::ptrdiff_t>(ends[bucket - share.first]);
+        const auto begin = end - static_cast<std::ptrdiff_t>(bucketRows_[bucket]);
+        if (!std::is_sorted(begin, end))
+            std::sort(begin, end);
+    }
 }
 
 std::vector<std::uint32_t> TRowSorter::Sorted(std::uint64_t keyMemory)

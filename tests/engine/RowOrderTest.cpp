@@ -118,11 +118,13 @@ TEST_F(RowOrderTest, EqualCellsKeepTheirOrderEitherWay)
     EXPECT_EQ(Column(2), (Cells{"1", "3", "2", "5", "6", "7", "4", "8"}));
 }
 
-// With room for a few keys only, the column is sorted a share of buckets at
-// a time; the order is the one of a sort that holds every key: numbers,
-// texts with long common beginnings, a text that fills much of the column,
-// empty cells.
-TEST_F(RowOrderTest, SortInSharesGivesTheOrderOfOneSort)
+// Whatever room there is for keys, a sort gives the order of a stable sort
+// of the cells: with room for a few only, the column is sorted a share of
+// buckets at a time. Numbers, texts with long common beginnings, a text
+// that fills much of the column, empty cells; in the loaded order, and in
+// another one with a row deleted, whose rows are read in their loaded
+// order but keep the present one where cells are equal.
+TEST_F(RowOrderTest, SortInSharesGivesTheOrderOfAStableSort)
 {
     std::mt19937 random(7);
     const auto cell = [&random]() -> std::string {
@@ -138,18 +140,33 @@ TEST_F(RowOrderTest, SortInSharesGivesTheOrderOfOneSort)
         }
         return random() % 2 ? "Ab" : "aB";
     };
-    for (const std::size_t rows : {1, 7, 20000}) {
-        Cells cells;
-        std::generate_n(std::back_inserter(cells), rows, cell);
+    for (const std::size_t rows : {2, 7, 20000}) {
+        std::string text = "V\tW\n";
+        for (std::size_t row = 0; row < rows; ++row)
+            text += cell() + "\t" + std::to_string(random() % 100) + "\n";
         table.DeleteDataTable();
-        LoadColumn(cells);
-        for (const bool descending : {false, true}) {
-            const auto sorted = [&](std::uint64_t keyMemory) {
-                return quorbel::SortedRows(table, 1, descending, quorbel::TextCollationKey, {}, keyMemory);
-            };
-            const std::vector<std::uint32_t> whole = sorted(UINT64_MAX);
-            for (const std::uint64_t keyMemory : {0, 64, 4096})
-                EXPECT_EQ(sorted(keyMemory), whole) << rows << " rows, " << keyMemory << " bytes";
+        Load({text});
+        for (const bool shuffled : {false, true}) {
+            if (shuffled) {
+                Sort(2, true);
+                earlier.push_back(table.RowsDeleted(1, 1));
+                table.SwapRowOrder(earlier.back());
+            }
+            std::vector<quorbel::TSortKey> keys;
+            for (TMergedTable::Index r = 1; r < table.RowCount(); ++r)
+                keys.push_back(quorbel::CellSortKey(table.Cell(1, r), quorbel::TextCollationKey));
+            for (const bool descending : {false, true}) {
+                std::vector<std::uint32_t> stable(keys.size());
+                std::iota(stable.begin(), stable.end(), 0);
+                std::stable_sort(stable.begin(), stable.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    return quorbel::SortKeyBefore(keys[a], keys[b], descending);
+                });
+                for (const std::uint64_t keyMemory :
+                     {std::uint64_t{0}, std::uint64_t{64}, std::uint64_t{4096}, UINT64_MAX})
+                    EXPECT_EQ(quorbel::SortedRows(table, 1, descending, quorbel::TextCollationKey, {}, keyMemory),
+                              stable)
+                        << rows << " rows, " << (shuffled ? "shuffled, " : "") << keyMemory << " bytes";
+            }
         }
     }
 }
@@ -283,6 +300,18 @@ TEST_F(RowOrderTest, DuplicatesGoByEveryCellWhateverTheFilesColumns)
     EXPECT_EQ(Column(0), (Cells{"1", "4", "6"}));
     Undo();
     EXPECT_EQ(table.RowCount(), 8);
+}
+
+// Of equal rows the first shown stays, though the rows are read in their
+// loaded order; a deleted row takes no part.
+TEST_F(RowOrderTest, DuplicatesOfAnotherOrderLeaveTheFirstShown)
+{
+    LoadColumn({"a", "b", "a", "x"});
+    Reorder({3, 2, 1, 0});
+    earlier.push_back(table.RowsDeleted(1, 1));
+    table.SwapRowOrder(earlier.back());
+    Reorder(quorbel::RowsWithoutDuplicates(table, {}));
+    EXPECT_EQ(Column(0), (Cells{"3", "2"}));
 }
 
 // Rows are told apart by four bytes of a hash: among many different rows
