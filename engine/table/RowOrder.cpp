@@ -68,9 +68,9 @@ void TRowOrder::Append(std::size_t segment, std::uint64_t count)
     const std::uint64_t start = runs_.Count();
     if (picked_) {
         CheckCountable(start + count);
-        picked_->resize(picked_->size() + count);
-        std::iota(picked_->end() - static_cast<std::ptrdiff_t>(count), picked_->end(),
-                  static_cast<std::uint32_t>(start));
+        std::vector<std::uint32_t>& places = OwnPicked();
+        places.resize(places.size() + count);
+        std::iota(places.end() - static_cast<std::ptrdiff_t>(count), places.end(), static_cast<std::uint32_t>(start));
     }
     runs_.Append(segment, count);
 }
@@ -80,7 +80,7 @@ void TRowOrder::Append(std::size_t segment, std::uint64_t count)
 void TRowOrder::Truncate(std::uint64_t count)
 {
     if (picked_)
-        picked_->resize(std::min<std::uint64_t>(count, picked_->size()));
+        OwnPicked().resize(std::min<std::uint64_t>(count, picked_->size()));
     else
         runs_.Truncate(count);
 }
@@ -97,21 +97,29 @@ void TRowOrder::Erase(std::uint64_t first, std::uint64_t count)
             gone[(*picked_)[row]] = true;
         every_ = std::make_shared<TRowOrder>(every_->Without(gone));
     }
-    const auto begin = picked_->begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(first, Count()));
-    picked_->erase(begin, begin + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(count, picked_->end() - begin)));
+    std::vector<std::uint32_t>& places = OwnPicked();
+    const auto begin = places.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(first, Count()));
+    places.erase(begin, begin + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(count, places.end() - begin)));
 }
 
 void TRowOrder::Move(std::uint64_t from, std::uint64_t to)
 {
     if (!picked_)
         return runs_.Move(from, to);
-    const auto begin = picked_->begin();
+    const auto begin = OwnPicked().begin();
     if (from < to)
         std::rotate(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(from + 1),
                     begin + static_cast<std::ptrdiff_t>(to + 1));
     else
         std::rotate(begin + static_cast<std::ptrdiff_t>(to), begin + static_cast<std::ptrdiff_t>(from),
                     begin + static_cast<std::ptrdiff_t>(from + 1));
+}
+
+std::vector<std::uint32_t>& TRowOrder::OwnPicked()
+{
+    if (picked_.use_count() > 1)
+        picked_ = Places(*picked_);
+    return *picked_;
 }
 
 void TRowOrder::Clear()
@@ -139,7 +147,7 @@ TRowOrder TRowOrder::Without(const std::vector<bool>& gone) const
     }
     TRowOrder order;
     order.runs_ = runs_;
-    order.picked_ = std::move(kept);
+    order.picked_ = Places(std::move(kept));
     return order;
 }
 
@@ -171,7 +179,7 @@ TRowOrder TRowOrder::Picked(std::vector<std::uint32_t> rows) const
     if (picked_)
         for (std::uint32_t& row : rows)
             row = (*picked_)[row];
-    order.picked_ = std::move(rows);
+    order.picked_ = Places(std::move(rows));
     order.every_ = every_;
     return order;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace quorbel {
@@ -62,9 +61,17 @@ public:
 
 private:
     TRowOrder Without(const std::vector<bool>& gone) const;
+    std::vector<std::uint32_t>& OwnPicked();
+    static std::shared_ptr<std::vector<std::uint32_t>> Places(std::vector<std::uint32_t> places)
+    {
+        return std::make_shared<std::vector<std::uint32_t>>(std::move(places));
+    }
 
     TRowRuns runs_;
-    std::optional<std::vector<std::uint32_t>> picked_;
+    // Shared with the copies of this order, the undo steps' among them,
+    // until one of them changes: a copy of millions of places takes the
+    // window's thread a while.
+    std::shared_ptr<std::vector<std::uint32_t>> picked_;
     // Shared with the copies kept for undoing, as it does not change.
     std::shared_ptr<const TRowOrder> every_;
 };
