@@ -9,7 +9,9 @@
 # opening the column sources window, emptying every cell and undoing it,
 # sorting by the second column (saving the sorted table, undoing the sort),
 # removing duplicate rows, the two beside GNU sort's `-k2,2` and `-u` on
-# the saved file, and filtering for the edited cell.
+# the saved file, and filtering for the edited cell. During the sort and
+# the removal a bare thread that sleeps a millisecond at a time measures
+# its own longest wait: on a shared machine the window's can be no shorter.
 # Window and quorbel-merge take turns, run by run, so that a change in the
 # machine's load falls on both; each figure is the median of the runs with
 # their minimum and maximum, a ratio the median of the ratios within a run;
@@ -117,6 +119,8 @@ rows = [
     ("  its processor time (user + system), s", "{:.2f}", lambda r: r["sort_cpu_s"]),
     ("  resident memory it added, bytes a row", "{:.1f}", lambda r: r["sort_bytes_per_row"]),
     ("  longest time without handling events, ms", "{:.1f}", lambda r: r["sort_gap_ms"]),
+    ("    a bare thread's longest wait meanwhile (the machine's share), ms", "{:.1f}",
+     lambda r: r.get("sort_control_ms", math.nan)),
     ("GNU sort -s -t⇥ -k2,2 on the saved file, s", "{:.2f}", lambda r: r["gnu_sort_s"]),
     ("  its processor time (user + system), s", "{:.2f}", lambda r: r["gnu_sort_cpu_s"]),
     ("  its peak resident memory, MB", "{:,.0f}", lambda r: r["gnu_sort_mb"]),
@@ -128,6 +132,8 @@ rows = [
     ("  its processor time (user + system), s", "{:.2f}", lambda r: r["dedup_cpu_s"]),
     ("  resident memory it added, bytes a row", "{:.1f}", lambda r: r["dedup_bytes_per_row"]),
     ("  longest time without handling events, ms", "{:.1f}", lambda r: r["dedup_gap_ms"]),
+    ("    a bare thread's longest wait meanwhile (the machine's share), ms", "{:.1f}",
+     lambda r: r.get("dedup_control_ms", math.nan)),
     ("GNU sort -u on the saved file, s", "{:.2f}", lambda r: r["gnu_unique_s"]),
     ("  its processor time (user + system), s", "{:.2f}", lambda r: r["gnu_unique_cpu_s"]),
     ("  its peak resident memory, MB", "{:,.0f}", lambda r: r["gnu_unique_mb"]),

@@ -42,10 +42,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -155,10 +158,22 @@ bool ResetPeakResident()
 }
 
 // The longest time between two ticks of a timer that asks to tick every
-// millisecond: how long the window at most handled no events.
+// millisecond: how long the window at most handled no events. Beside it, a
+// bare thread that sleeps a millisecond at a time, doing nothing else,
+// tells how long the machine itself left a waiting thread unrun.
 class TEventGaps {
 public:
     TEventGaps()
+        : control_([this](std::stop_token stop) {
+              QElapsedTimer clock;
+              clock.start();
+              for (qint64 last = 0; !stop.stop_requested();) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  const qint64 now = clock.nsecsElapsed();
+                  controlLongest_.store(std::max(controlLongest_.load(), now - last));
+                  last = now;
+              }
+          })
     {
         ticks_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&ticks_, &QTimer::timeout, [this] {
@@ -175,8 +190,11 @@ public:
     {
         return static_cast<double>(std::max(longest_, clock_.nsecsElapsed() - last_)) / 1e6;
     }
+    double ControlMilliseconds() const { return static_cast<double>(controlLongest_.load()) / 1e6; }
 
 private:
+    std::atomic<qint64> controlLongest_ = 0;
+    std::jthread control_;
     QTimer ticks_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
@@ -267,6 +285,7 @@ int main(int argc, char** argv)
         double pageFaults = 0;
         double reclaimedPages = 0;
         double gapMs = 0;
+        double controlGapMs = 0;
     };
     const auto measure = [&](auto command) {
         TMeasured measured;
@@ -277,6 +296,7 @@ int main(int argc, char** argv)
             command();
             WaitWhileWorking(window);
             measured.gapMs = gaps.LongestMilliseconds();
+            measured.controlGapMs = gaps.ControlMilliseconds();
         });
         const TProcessorUse after = ProcessorUse();
         measured.processorSeconds = after.seconds - before.seconds;
@@ -396,7 +416,7 @@ int main(int argc, char** argv)
         "peak_mb=%lld input_mb=%lld peak_ratio=%.3f sort_s=%.3f sort_cpu_s=%.3f sort_gap_ms=%.1f "
         "sort_bytes_per_row=%.1f sorted_save_s=%.3f sorted_save_cpu_s=%.3f undo_sort_ms=%.1f "
         "dedup_s=%.3f dedup_cpu_s=%.3f dedup_gap_ms=%.1f dedup_bytes_per_row=%.1f filter_s=%.3f "
-        "filter_cpu_s=%.3f filter_gap_ms=%.1f show_all_ms=%.1f\n",
+        "filter_cpu_s=%.3f filter_gap_ms=%.1f show_all_ms=%.1f sort_control_ms=%.1f dedup_control_ms=%.1f\n",
         static_cast<long long>(tableRows), loaded.ms / 1000, loaded.processorSeconds, loaded.systemSeconds,
         loaded.pageFaults, loaded.reclaimedPages, loaded.gapMs, cancel, scroll, edit, rowMove, columnMove, undo,
         find / 1000, sources, emptyAll, undoEmpty, deleteColumns, undoDeleteColumns, saved.ms / 1000,
@@ -406,6 +426,6 @@ int main(int argc, char** argv)
         sorted.processorSeconds, sorted.gapMs, perRow(sortPeak - residentBeforeSort), sortedSaved.ms / 1000,
         sortedSaved.processorSeconds, undoSort, deduplicated.ms / 1000, deduplicated.processorSeconds,
         deduplicated.gapMs, perRow(dedupPeak - residentBeforeDedup), filtered.ms / 1000, filtered.processorSeconds,
-        filtered.gapMs, showAll);
+        filtered.gapMs, showAll, sorted.controlGapMs, deduplicated.controlGapMs);
     return 0;
 }
