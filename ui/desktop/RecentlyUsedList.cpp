@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -144,25 +145,35 @@ QString RecentlyUsedAddress(const std::string& fileName)
         + QString::fromLatin1(QByteArray::fromStdString(absolute).toPercentEncoding("/-._~!$&'()*+,;=:@"));
 }
 
-bool AddToRecentlyUsed(const std::string& fileName, const QDateTime& now)
+bool AddToRecentlyUsed(const std::vector<std::string>& fileNames, const QDateTime& now)
 {
+    std::vector<std::string> files;
     std::error_code unknown;
-    if (!std::filesystem::is_regular_file(fileName, unknown))
+    std::copy_if(fileNames.begin(), fileNames.end(), std::back_inserter(files),
+                 [&unknown](const std::string& name) { return std::filesystem::is_regular_file(name, unknown); });
+    if (files.empty())
         return false;
     const QString path = RecentlyUsedListPath();
     std::optional<QDomDocument> list = ReadList(path);
     if (!list)
         return false;
     QDomElement root = list->documentElement();
-    const QString address = RecentlyUsedAddress(fileName);
-    QDomElement bookmark = FindBookmark(root, address);
     const QString stamp = Stamp(now);
-    if (bookmark.isNull()) {
-        bookmark = root.appendChild(list->createElement(QStringLiteral("bookmark"))).toElement();
-        bookmark.setAttribute(QStringLiteral("href"), address);
-        bookmark.setAttribute(QStringLiteral("added"), stamp);
+    for (const std::string& fileName : files) {
+        const QString address = RecentlyUsedAddress(fileName);
+        QDomElement bookmark = FindBookmark(root, address);
+        if (bookmark.isNull()) {
+            bookmark = root.appendChild(list->createElement(QStringLiteral("bookmark"))).toElement();
+            bookmark.setAttribute(QStringLiteral("href"), address);
+            bookmark.setAttribute(QStringLiteral("added"), stamp);
+        }
+        NoteUse(*list, bookmark, stamp);
     }
-    NoteUse(*list, bookmark, stamp);
     DropOldest(root);
     return WriteList(path, *list);
+}
+
+bool AddToRecentlyUsed(const std::string& fileName, const QDateTime& now)
+{
+    return AddToRecentlyUsed(std::vector<std::string>{fileName}, now);
 }

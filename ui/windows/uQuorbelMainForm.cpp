@@ -389,8 +389,7 @@ void TfrmQuorbelMainForm::ShowRecentLoads()
 void TfrmQuorbelMainForm::LoadFiles(std::vector<std::string> fileNames)
 {
     RememberLoad(*ProgramSettings(), fileNames);
-    for (const std::string& name : fileNames)
-        AddToRecentlyUsed(name);
+    AddToRecentlyUsed(fileNames);
     // Later, since the entry that started this load is one that goes.
     QMetaObject::invokeMethod(this, &TfrmQuorbelMainForm::ShowRecentLoads, Qt::QueuedConnection);
     document_.Load(std::move(fileNames));
