@@ -5,6 +5,7 @@
 # of numbers and by one of texts: a copy of the set with two text columns
 # in front, a station's name ("Sensor-Station-" and a number, all alike
 # for their first 15 characters) and a time stamp, made once with awk.
+# Then both again on the table sorted by column 2 (the first sort untimed).
 # Each figure is the median of the runs with their minimum and maximum.
 #
 # usage: bench/sort.sh [SET...]   (sets as in bench/dataset.sh;
@@ -41,6 +42,9 @@ for set in "${sets[@]}"; do
     /usr/bin/time -f "%e %U %S %M" -o bench/out/time sort -s -t$'\t' -k1,1 -o /dev/null "$texts"/log*.txt
     awk '{ printf "work=gnu_texts s=%s cpu_s=%.2f peak_mb=%.0f\n", $1, $2 + $3, $4 / 1000 }' bench/out/time >>"$log"
     echo "work=unique $(build/bench/sort_bench unique "${inputs[@]}")" >>"$log"
+    # Once sorted, the rows lie all over memory in the table's order.
+    echo "work=numbers_again $(build/bench/sort_bench --after=2 sort 3 "${inputs[@]}")" >>"$log"
+    echo "work=unique_sorted $(build/bench/sort_bench --after=2 unique "${inputs[@]}")" >>"$log"
   done
 done
 
@@ -49,7 +53,9 @@ import statistics
 import sys
 
 names = {"numbers": "sort by a column of numbers", "texts": "sort by a column of texts",
-         "gnu_texts": "GNU sort -s -t⇥ -k1,1 by the texts", "unique": "remove duplicate rows"}
+         "gnu_texts": "GNU sort -s -t⇥ -k1,1 by the texts", "unique": "remove duplicate rows",
+         "numbers_again": "sort by column 3 a table sorted by column 2",
+         "unique_sorted": "remove duplicate rows of a table sorted by column 2"}
 for name in sys.argv[1:]:
     runs = {}
     for line in open(f"bench/out/sort-{name}.log"):

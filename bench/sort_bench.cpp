@@ -1,11 +1,12 @@
 // sort_bench: times the table's sort and removal of duplicates alone, as
 // the window's jobs run them, without the window.
 //
-// usage: sort_bench sort COLUMN FILE...
-//        sort_bench unique FILE...
+// usage: sort_bench [--after=COLUMN] sort COLUMN FILE...
+//        sort_bench [--after=COLUMN] unique FILE...
 //
 // Loads the files as the window does, then sorts the data rows ascending
-// by COLUMN (1 for the first) or removes duplicate rows. Prints one line of
+// by COLUMN (1 for the first) or removes duplicate rows; with --after, in
+// the order of a sort by that column first, untimed. Prints one line of
 // name=value pairs: the rows, seconds of wall and processor time of the
 // work alone, and the resident memory it added at its peak, in bytes a row.
 #include "LoadFiles.h"
@@ -46,7 +47,10 @@ double ProcessorSeconds()
 
 int Usage()
 {
-    std::fputs("usage: sort_bench sort COLUMN FILE...\n       sort_bench unique FILE...\n", stderr);
+    std::fputs(
+        "usage: sort_bench [--after=COLUMN] sort COLUMN FILE...\n"
+        "       sort_bench [--after=COLUMN] unique FILE...\n",
+        stderr);
     return 2;
 }
 
@@ -55,6 +59,11 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
+    const std::string after = argc > 1 && std::string(argv[1]).starts_with("--after=") ? argv[1] + 8 : "";
+    if (!after.empty()) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3)
         return Usage();
     const std::string work = argv[1];
@@ -65,6 +74,11 @@ int main(int argc, char** argv)
     quorbel::TMergedTable table;
     quorbel::LoadFiles(table, files);
     const auto rows = static_cast<double>(table.RowCount() - 1);
+    if (!after.empty()) {
+        quorbel::TRowOrder sorted =
+            table.RowOrder().Picked(quorbel::SortedRows(table, std::stoi(after), false, quorbel::TextCollationKey, {}));
+        table.SwapRowOrder(sorted);
+    }
 
     if (!ResetPeakResident())
         std::fputs("sort_bench: cannot watch the resident memory\n", stderr);
