@@ -1,6 +1,7 @@
 #include "table/RowSort.h"
 
 #include "files/Errors.h"
+#include "table/KeyedRows.h"
 #include "table/RowReader.h"
 #include "table/SortBuckets.h"
 
@@ -18,147 +19,6 @@ constexpr std::uint64_t kRowsBetweenProgress = 1 << 16;
 constexpr std::uint64_t kComparesBetweenProgress = 1 << 20;
 // Keys read from all over the table to cut it into buckets.
 constexpr std::uint64_t kSampleSize = 64 * TSortBuckets::kRanges;
-
-struct TNumberRow {
-    double value;
-    std::uint32_t row;
-};
-
-// A text's key is mostly told apart by its first eight bytes, which are
-// compared as one number; the rest lies in one shared string.
-struct TTextRow {
-    std::uint64_t prefix;
-    std::uint64_t tailStart;
-    std::uint32_t tailSize;
-    std::uint32_t row;
-};
-
-std::uint64_t Prefix(std::string_view key)
-{
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    return prefix;
-}
-
-std::string_view Tail(std::string_view key) { return key.size() > 8 ? key.substr(8) : std::string_view(); }
-
-// What holding a row's key takes while its share of the table is sorted.
-std::uint64_t KeyBytes(const TSortKey& key)
-{
-    switch (key.kind) {
-    case TSortKey::TKind::Number:
-        return sizeof(TNumberRow);
-    case TSortKey::TKind::Text:
-        return sizeof(TTextRow) + Tail(key.text).size();
-    case TSortKey::TKind::Empty:
-        break;
-    }
-    return sizeof(std::uint32_t);
-}
-
-// Rows with their keys, sorted by them and then by their places.
-class TKeyedRows {
-public:
-    // Every text key begins with the same `sharedBytes` bytes, which the
-    // keys' order leaves aside. Room for the rows is only kept, not taken,
-    // until they come: growing would copy them.
-    TKeyedRows(std::size_t sharedBytes, std::uint64_t rows) : sharedBytes_(sharedBytes)
-    {
-        numbers_.reserve(rows);
-        texts_.reserve(rows);
-        empty_.reserve(rows);
-    }
-
-    void Add(std::uint32_t row, const TSortKey& key);
-    template <typename TTold>
-    void Sort(bool descending, const TTold& told);
-    // The rows in their sorted order.
-    template <typename TPut>
-    void Take(bool descending, TPut put);
-
-private:
-    std::string_view TailOf(const TTextRow& text) const
-    {
-        return std::string_view(tails_).substr(text.tailStart, text.tailSize);
-    }
-    bool TextBefore(const TTextRow& a, const TTextRow& b, bool descending) const;
-
-    std::size_t sharedBytes_;
-    std::vector<TNumberRow> numbers_;
-    std::vector<TTextRow> texts_;
-    std::vector<std::uint32_t> empty_;
-    std::string tails_;
-};
-
-void TKeyedRows::Add(std::uint32_t row, const TSortKey& key)
-{
-    switch (key.kind) {
-    case TSortKey::TKind::Number:
-        numbers_.push_back({key.number, row});
-        break;
-    case TSortKey::TKind::Text: {
-        const std::string_view text = std::string_view(key.text).substr(sharedBytes_);
-        const std::string_view tail = Tail(text);
-        texts_.push_back({Prefix(text), tails_.size(), static_cast<std::uint32_t>(tail.size()), row});
-        tails_.append(tail);
-        break;
-    }
-    case TSortKey::TKind::Empty:
-        empty_.push_back(row);
-        break;
-    }
-}
-
-// Equal keys leave the rows in their order, whichever way the texts go.
-bool TKeyedRows::TextBefore(const TTextRow& a, const TTextRow& b, bool descending) const
-{
-    if (a.prefix != b.prefix)
-        return (a.prefix < b.prefix) != descending;
-    if (a.tailSize != 0 || b.tailSize != 0) {
-        const int order = TailOf(a).compare(TailOf(b));
-        if (order != 0)
-            return (order < 0) != descending;
-    }
-    return a.row < b.row;
-}
-
-template <typename TTold>
-void TKeyedRows::Sort(bool descending, const TTold& told)
-{
-    std::sort(numbers_.begin(), numbers_.end(), told([descending](const TNumberRow& a, const TNumberRow& b) {
-                  if (a.value != b.value)
-                      return (a.value < b.value) != descending;
-                  return a.row < b.row;
-              }));
-    std::sort(texts_.begin(), texts_.end(),
-              told([this, descending](const TTextRow& a, const TTextRow& b) { return TextBefore(a, b, descending); }));
-    // The rows may have come in another order than their own.
-    if (!std::is_sorted(empty_.begin(), empty_.end()))
-        std::sort(empty_.begin(), empty_.end(), told(std::less<>()));
-}
-
-template <typename TPut>
-void TKeyedRows::Take(bool descending, TPut put)
-{
-    const auto takeNumbers = [&] {
-        for (const TNumberRow& number : numbers_)
-            put(number.row);
-    };
-    const auto takeTexts = [&] {
-        for (const TTextRow& text : texts_)
-            put(text.row);
-    };
-    if (descending) {
-        takeTexts();
-        takeNumbers();
-    } else {
-        takeNumbers();
-        takeTexts();
-    }
-    for (const std::uint32_t row : empty_)
-        put(row);
-}
 
 // A table whose keys do not fit the memory at once is cut into buckets
 // first, a byte a row, and sorted a share of buckets at a time, each share
@@ -255,7 +115,7 @@ void TRowSorter::CutIntoBuckets(std::vector<TSortKey> sample)
         bucketOf_[place] = bucket;
         ++bucketRows_[bucket];
         if (!TSortBuckets::OfOneKey(bucket))
-            bucketKeyBytes_[bucket] += KeyBytes(key);
+            bucketKeyBytes_[bucket] += TKeyedRows::Bytes(key);
     });
 }
 
@@ -341,7 +201,7 @@ std::vector<std::uint32_t> TRowSorter::Sorted(std::uint64_t keyMemory)
     // What the sample's keys take tells what every row's would.
     std::uint64_t sampleBytes = 0;
     for (const TSortKey& key : sample)
-        sampleBytes += KeyBytes(key);
+        sampleBytes += TKeyedRows::Bytes(key);
     const bool cut = !sample.empty() && sampleBytes * rows_ / sample.size() > keyMemory;
     doneBeforeShares_ = cut ? rows_ : 0;
     total_ = doneBeforeShares_ + 2 * rows_;
