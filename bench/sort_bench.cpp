@@ -10,40 +10,18 @@
 // name=value pairs: the rows, seconds of wall and processor time of the
 // work alone, and the resident memory it added at its peak, in bytes a row.
 #include "LoadFiles.h"
+#include "ProcessUse.h"
 #include "table/CellOrder.h"
 #include "table/DuplicateRows.h"
 #include "table/RowSort.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <clocale>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-long long StatusBytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0)
-            return std::stoll(line.substr(key.size() + 1)) * 1024;
-    return 0;
-}
-
-// Makes the peak resident memory the present one.
-bool ResetPeakResident() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
-
-double ProcessorSeconds()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(use.ru_utime) + seconds(use.ru_stime);
-}
 
 int Usage()
 {
@@ -83,7 +61,7 @@ int main(int argc, char** argv)
     if (!ResetPeakResident())
         std::fputs("sort_bench: cannot watch the resident memory\n", stderr);
     const long long residentBefore = StatusBytes("VmRSS");
-    const double processorBefore = ProcessorSeconds();
+    const double processorBefore = ProcessorUse().seconds;
     const auto start = std::chrono::steady_clock::now();
     if (sorting)
         quorbel::SortedRows(table, std::stoi(argv[2]), false, quorbel::TextCollationKey, {});
@@ -91,6 +69,6 @@ int main(int argc, char** argv)
         quorbel::RowsWithoutDuplicates(table, {});
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     std::printf("rows=%.0f s=%.3f cpu_s=%.3f bytes_per_row=%.1f\n", rows, wall.count(),
-                ProcessorSeconds() - processorBefore,
+                ProcessorUse().seconds - processorBefore,
                 static_cast<double>(StatusBytes("VmHWM") - residentBefore) / rows);
 }
